@@ -1,0 +1,11 @@
+# halvane::imgui: Dear ImGui as a static library, so that every module and program that links it
+# has its own copy of the library code and its own current-context pointer.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui=1.86)
+find_library(HALVANE_IMGUI_STATIC NAMES libimgui.a HINTS ${IMGUI_LIBRARY_DIRS} REQUIRED)
+# Debian's build keeps the stb rectangle packer and font rasteriser in libstb.
+find_library(HALVANE_STB_STATIC NAMES libstb.a HINTS ${IMGUI_LIBRARY_DIRS} REQUIRED)
+add_library(halvane_imgui INTERFACE)
+target_include_directories(halvane_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIRS})
+target_link_libraries(halvane_imgui INTERFACE ${HALVANE_IMGUI_STATIC} ${HALVANE_STB_STATIC} m)
+add_library(halvane::imgui ALIAS halvane_imgui)

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pluginsdk/api.h"
+#include "pluginsdk/cvar.h"
+
+namespace pluginsdk {
+
+// Everything the host knows of one console variable.
+struct VariableInfo {
+    std::string name;
+    std::string defaultValue;
+    std::string description;
+    bool searchable = true;
+    bool hasMin = false;
+    float min = 0.0f;
+    bool hasMax = false;
+    float max = 0.0f;
+    bool saveToConfig = true;
+    std::string value;
+    std::size_t callbackCount = 0;
+};
+
+enum class SetResult { Stored, UnknownVariable, NotANumber };
+
+// The host's console variables. Safe to use from several threads; callbacks run on the thread that
+// changed the value, outside the registry's lock, in the order they were attached.
+class PLUGINSDK_API ConsoleVariables : public std::enable_shared_from_this<ConsoleVariables> {
+public:
+    using RegistrationObserver = std::function<void(const VariableInfo&)>;
+    using ChangeObserver = std::function<void(const std::string& name, const std::string& value)>;
+
+    static std::shared_ptr<ConsoleVariables> create();
+
+    // A new manager handle for a plugin.
+    std::shared_ptr<CVarManagerWrapper> makeManager();
+
+    std::vector<VariableInfo> list() const;  // in order of registration
+    std::optional<VariableInfo> find(const std::string& name) const;
+
+    // As the console sets a value: bounded variables take numbers only and keep within their bounds.
+    SetResult set(const std::string& name, const std::string& value);
+    // Stores the value as given, past the bounds if need be, then runs the callbacks.
+    SetResult storeUnbounded(const std::string& name, const std::string& value);
+    // Forgets the variable with its callbacks; handles to it become dead ends.
+    bool remove(const std::string& name);
+    // Forgets every callback a plugin attached; the host does this before the plugin object dies.
+    void discardCallbacks();
+
+    // Observers run after the registry's state has changed, outside its lock.
+    void onRegistered(RegistrationObserver observer);
+    void onChanged(ChangeObserver observer);
+
+    ConsoleVariables(const ConsoleVariables&) = delete;
+    ConsoleVariables& operator=(const ConsoleVariables&) = delete;
+    ~ConsoleVariables();
+
+private:
+    friend class ::CVarWrapper;
+    friend class ::CVarManagerWrapper;
+    struct State;
+
+    ConsoleVariables();
+
+    CVarWrapper registerVariable(const VariableInfo& info);
+    CVarWrapper handleFor(const std::string& name);
+    std::string valueOf(const ConsoleVariable& variable) const;
+    std::string nameOf(const ConsoleVariable& variable) const;
+    SetResult store(const std::shared_ptr<ConsoleVariable>& variable, const std::string& value,
+                    bool bounded);
+    void attach(ConsoleVariable& variable, ValueChangedCallback callback);
+
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace pluginsdk

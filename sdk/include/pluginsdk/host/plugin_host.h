@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "pluginsdk/api.h"
+#include "pluginsdk/host/console.h"
+#include "pluginsdk/host/game_session.h"
+#include "pluginsdk/plugin.h"
+#include "pluginsdk/registration.h"
+
+namespace pluginsdk {
+
+// A module file that cannot be used as a plugin; what() names the reason.
+class PLUGINSDK_API ModuleError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An opened module file. Closing it runs the module's teardown.
+class PLUGINSDK_API ModuleLibrary {
+public:
+    explicit ModuleLibrary(const std::string& path);  // throws ModuleError
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+    // Null when the module exports no such name.
+    void* symbol(const char* name) const;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    void* handle_ = nullptr;
+};
+
+// The module's registration record, once it has been checked to describe a plugin of this host's
+// interface; throws ModuleError naming what is wrong. Calls nothing in the module.
+PLUGINSDK_API const BakkesMod::Plugin::PluginRecord& checkedRecord(const ModuleLibrary& library);
+
+// The settings-window part of a plugin object, found through the object's run-time type
+// information; null for a plugin without a settings page.
+PLUGINSDK_API BakkesMod::Plugin::PluginSettingsWindow* settingsWindowOf(
+    BakkesMod::Plugin::BakkesModPlugin& plugin);
+
+// Loads one plugin module at a time the way the mod host does, into its console and game.
+// Loading and unloading happen on the host's game thread, never while a callback runs.
+class PLUGINSDK_API PluginHost {
+public:
+    PluginHost();
+    PluginHost(std::shared_ptr<ConsoleVariables> console, std::shared_ptr<GameSession> game);
+    ~PluginHost();  // unloads
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // Opens the module, checks its record, creates the plugin, fills both handles and calls
+    // onLoad. Throws ModuleError (nothing loaded) for a file that is no plugin module; an error
+    // raised by onLoad passes on with the plugin left loaded, so that it can be unloaded.
+    void load(const std::string& modulePath);
+    // onUnload, then every callback the plugin handed over is discarded, then the plugin is
+    // destroyed and the module closed. Does nothing when nothing is loaded.
+    void unload();
+
+    bool loaded() const;
+    const BakkesMod::Plugin::PluginRecord* record() const;
+    BakkesMod::Plugin::BakkesModPlugin* plugin() const;
+    BakkesMod::Plugin::PluginSettingsWindow* settingsWindow() const;
+
+    ConsoleVariables& console() const { return *console_; }
+    GameSession& game() const { return *game_; }
+
+private:
+    struct Loaded;
+
+    std::shared_ptr<ConsoleVariables> console_;
+    std::shared_ptr<GameSession> game_;
+    std::unique_ptr<Loaded> loaded_;
+};
+
+}  // namespace pluginsdk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "pluginsdk/api.h"
+
+class CVarManagerWrapper;
+class GameWrapper;
+
+namespace BakkesMod::Plugin {
+
+// The host's plugin base. Its members are compiled into, and exported from, every plugin module;
+// the host shares the layout and writes both handles before it calls onLoad.
+class PLUGIN_MODULE_API BakkesModPlugin {
+public:
+    BakkesModPlugin();
+    BakkesModPlugin(const BakkesModPlugin& other);
+    BakkesModPlugin(BakkesModPlugin&& other) noexcept;
+    BakkesModPlugin& operator=(const BakkesModPlugin& other);
+    BakkesModPlugin& operator=(BakkesModPlugin&& other) noexcept;
+    // Not virtual: a plugin object is destroyed through its settings-window part.
+    // Releases gameHandle, then managerHandle.
+    ~BakkesModPlugin();
+
+    virtual void onLoad();
+    virtual void onUnload();
+
+    std::shared_ptr<CVarManagerWrapper> managerHandle;
+    std::shared_ptr<GameWrapper> gameHandle;
+};
+
+// A plugin's page in the host's settings window. The host finds this part of a plugin object only
+// through the object's run-time type information.
+class PluginSettingsWindow {
+public:
+    virtual ~PluginSettingsWindow() = default;
+    // Called once per frame while the page is shown, after setGuiContext.
+    virtual void drawSettingsPage() = 0;
+    // A new text, owned by the caller.
+    virtual std::string getDisplayName() = 0;
+    // The host's Dear ImGui context (an ImGuiContext*), to be made the module's current context.
+    virtual void setGuiContext(std::uintptr_t context) = 0;
+
+protected:
+    PluginSettingsWindow() = default;
+    PluginSettingsWindow(const PluginSettingsWindow&) = default;
+    PluginSettingsWindow& operator=(const PluginSettingsWindow&) = default;
+};
+
+}  // namespace BakkesMod::Plugin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace BakkesMod::Plugin {
+
+// The host interface version a module built against this SDK declares.
+inline constexpr std::int32_t PluginApiVersion = 95;
+// The plugin kind of an ordinary plugin.
+inline constexpr std::int32_t PluginKindStandard = 1;
+// The name under which a module exports its PluginRecord.
+inline constexpr const char* PluginRecordSymbol = "exports";
+
+// Returns the address of the module's std::shared_ptr<BakkesModPlugin> owner, which holds the one
+// plugin object; the same address on every call. The caller reads the owner there and never frees it.
+using CreatePluginFunction = std::uintptr_t (*)();
+// Empties that owner and gives up the module's reference to the plugin object. Does nothing when
+// the owner is already empty.
+using DestroyPluginFunction = void (*)();
+
+// Exported by name as data; the module never reads or writes it after load. 64 bytes, little-endian,
+// 64-bit addresses; the texts are constant and zero-terminated.
+struct PluginRecord {
+    std::int32_t apiVersion;     // PluginApiVersion
+    std::uint32_t reserved0;     // zero
+    const char* sourceFile;      // the module's main source file at build time; informational
+    const char* className;
+    const char* displayName;     // equal to what getDisplayName returns
+    const char* versionText;     // "major.minor.patch"
+    std::int32_t typeFlags;      // PluginKindStandard
+    std::uint32_t reserved1;     // zero
+    CreatePluginFunction createFn;
+    DestroyPluginFunction destroyFn;
+};
+
+static_assert(offsetof(PluginRecord, apiVersion) == 0);
+static_assert(offsetof(PluginRecord, sourceFile) == 8);
+static_assert(offsetof(PluginRecord, className) == 16);
+static_assert(offsetof(PluginRecord, displayName) == 24);
+static_assert(offsetof(PluginRecord, versionText) == 32);
+static_assert(offsetof(PluginRecord, typeFlags) == 40);
+static_assert(offsetof(PluginRecord, createFn) == 48);
+static_assert(offsetof(PluginRecord, destroyFn) == 56);
+static_assert(sizeof(PluginRecord) == 64 && alignof(PluginRecord) == 8);
+
+}  // namespace BakkesMod::Plugin

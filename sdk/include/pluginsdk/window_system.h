@@ -1,0 +1,35 @@
+#pragma once
+
+// The three window-system calls a plugin may make. On Windows they are the real user32 functions;
+// elsewhere the SDK library provides a stand-in desktop with the same names and effects (see
+// pluginsdk/host/desktop.h for the host's side of it).
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#else
+#  include <cstdint>
+
+#  include "pluginsdk/api.h"
+
+struct StandInWindow;
+using HWND = StandInWindow*;
+using UINT = unsigned int;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using BOOL = int;
+using LPCSTR = const char*;
+
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+
+extern "C" {
+// The top-level window whose title equals `windowName` exactly (the class is not matched), or null.
+PLUGINSDK_API HWND FindWindowA(LPCSTR className, LPCSTR windowName);
+// Delivers the message to the window's handler and returns once it has been handled.
+PLUGINSDK_API LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the window the foreground window; false for a window that does not exist.
+PLUGINSDK_API BOOL SetForegroundWindow(HWND window);
+}
+#endif

@@ -1,0 +1,152 @@
+#include "pluginsdk/host/plugin_host.h"
+
+#include <cxxabi.h>
+
+#include <typeinfo>
+
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#endif
+
+namespace pluginsdk {
+
+using BakkesMod::Plugin::BakkesModPlugin;
+using BakkesMod::Plugin::PluginRecord;
+using BakkesMod::Plugin::PluginSettingsWindow;
+
+namespace {
+
+std::string lastLoadError() {
+#if defined(_WIN32)
+    return "error " + std::to_string(GetLastError());
+#else
+    const char* text = dlerror();
+    return text ? text : "unknown error";
+#endif
+}
+
+}  // namespace
+
+ModuleLibrary::ModuleLibrary(const std::string& path) : path_(path) {
+#if defined(_WIN32)
+    handle_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+#else
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+    if (!handle_) throw ModuleError("cannot open module " + path + ": " + lastLoadError());
+}
+
+ModuleLibrary::~ModuleLibrary() {
+#if defined(_WIN32)
+    FreeLibrary(reinterpret_cast<HMODULE>(handle_));
+#else
+    dlclose(handle_);
+#endif
+}
+
+void* ModuleLibrary::symbol(const char* name) const {
+#if defined(_WIN32)
+    return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
+#else
+    return dlsym(handle_, name);
+#endif
+}
+
+const PluginRecord& checkedRecord(const ModuleLibrary& library) {
+    auto* record =
+        static_cast<const PluginRecord*>(library.symbol(BakkesMod::Plugin::PluginRecordSymbol));
+    const std::string module = library.path();
+    if (!record) throw ModuleError(module + " exports no registration record \"exports\"");
+    if (record->apiVersion != BakkesMod::Plugin::PluginApiVersion) {
+        throw ModuleError(module + " declares host interface version " +
+                          std::to_string(record->apiVersion) + ", this host has " +
+                          std::to_string(BakkesMod::Plugin::PluginApiVersion));
+    }
+    if (record->typeFlags != BakkesMod::Plugin::PluginKindStandard) {
+        throw ModuleError(module + " declares plugin kind " + std::to_string(record->typeFlags) +
+                          ", this host loads kind " +
+                          std::to_string(BakkesMod::Plugin::PluginKindStandard));
+    }
+    if (!record->className || !*record->className) {
+        throw ModuleError(module + " names no plugin class");
+    }
+    if (!record->displayName || !*record->displayName) {
+        throw ModuleError(module + " gives no display name");
+    }
+    if (!record->createFn || !record->destroyFn) {
+        throw ModuleError(module + " lacks its create or destroy function");
+    }
+    return *record;
+}
+
+PluginSettingsWindow* settingsWindowOf(BakkesModPlugin& plugin) {
+    // The plugin base's own type information lives in the module, out of this library's reach, so
+    // the cast starts from the whole object, whose type the object's table of virtual operations
+    // records, and searches it for the settings-window part.
+    void* whole = dynamic_cast<void*>(&plugin);
+    const auto* wholeType = dynamic_cast<const abi::__class_type_info*>(&typeid(plugin));
+    const auto* settingsType =
+        dynamic_cast<const abi::__class_type_info*>(&typeid(PluginSettingsWindow));
+    if (!whole || !wholeType || !settingsType) return nullptr;
+    return static_cast<PluginSettingsWindow*>(abi::__dynamic_cast(whole, wholeType, settingsType, -1));
+}
+
+struct PluginHost::Loaded {
+    std::unique_ptr<ModuleLibrary> library;
+    const PluginRecord* record = nullptr;
+    std::shared_ptr<BakkesModPlugin> plugin;
+    PluginSettingsWindow* settingsWindow = nullptr;
+};
+
+PluginHost::PluginHost() : PluginHost(ConsoleVariables::create(), GameSession::create()) {}
+
+PluginHost::PluginHost(std::shared_ptr<ConsoleVariables> console, std::shared_ptr<GameSession> game)
+    : console_(std::move(console)), game_(std::move(game)) {}
+
+PluginHost::~PluginHost() { unload(); }
+
+void PluginHost::load(const std::string& modulePath) {
+    unload();
+    auto loaded = std::make_unique<Loaded>();
+    loaded->library = std::make_unique<ModuleLibrary>(modulePath);
+    loaded->record = &checkedRecord(*loaded->library);
+    auto* owner = reinterpret_cast<std::shared_ptr<BakkesModPlugin>*>(loaded->record->createFn());
+    if (!owner || !*owner) throw ModuleError(modulePath + " created no plugin object");
+    loaded->plugin = *owner;
+    loaded->plugin->managerHandle = console_->makeManager();
+    loaded->plugin->gameHandle = game_->makeGameWrapper();
+    loaded->settingsWindow = settingsWindowOf(*loaded->plugin);
+    BakkesModPlugin& plugin = *loaded->plugin;
+    loaded_ = std::move(loaded);
+    plugin.onLoad();
+}
+
+void PluginHost::unload() {
+    if (!loaded_) return;
+    std::unique_ptr<Loaded> loaded = std::move(loaded_);
+    loaded->plugin->onUnload();
+    // The plugin's callbacks point at the object without owning it: they go before it does.
+    console_->discardCallbacks();
+    game_->discardHooks();
+    loaded->settingsWindow = nullptr;
+    loaded->plugin.reset();
+    loaded->record->destroyFn();
+    loaded->library.reset();
+}
+
+bool PluginHost::loaded() const { return loaded_ != nullptr; }
+
+const PluginRecord* PluginHost::record() const { return loaded_ ? loaded_->record : nullptr; }
+
+BakkesModPlugin* PluginHost::plugin() const { return loaded_ ? loaded_->plugin.get() : nullptr; }
+
+PluginSettingsWindow* PluginHost::settingsWindow() const {
+    return loaded_ ? loaded_->settingsWindow : nullptr;
+}
+
+}  // namespace pluginsdk
