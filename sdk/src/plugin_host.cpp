@@ -86,14 +86,13 @@ const PluginRecord& checkedRecord(const ModuleLibrary& library) {
 
 PluginSettingsWindow* settingsWindowOf(BakkesModPlugin& plugin) {
     // The plugin base's own type information lives in the module, out of this library's reach, so
-    // the cast starts from the whole object, whose type the object's table of virtual operations
-    // records, and searches it for the settings-window part.
-    void* whole = dynamic_cast<void*>(&plugin);
-    const auto* wholeType = dynamic_cast<const abi::__class_type_info*>(&typeid(plugin));
+    // the search starts from the whole object, whose type the object's table of virtual operations
+    // records, and looks there for a public settings-window part.
+    void* part = dynamic_cast<void*>(&plugin);
     const auto* settingsType =
         dynamic_cast<const abi::__class_type_info*>(&typeid(PluginSettingsWindow));
-    if (!whole || !wholeType || !settingsType) return nullptr;
-    return static_cast<PluginSettingsWindow*>(abi::__dynamic_cast(whole, wholeType, settingsType, -1));
+    if (!part || !settingsType || !typeid(plugin).__do_upcast(settingsType, &part)) return nullptr;
+    return static_cast<PluginSettingsWindow*>(part);
 }
 
 struct PluginHost::Loaded {
