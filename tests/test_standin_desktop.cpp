@@ -1,0 +1,78 @@
+// The stand-in desktop that replaces the Windows user interface on other systems.
+#if !defined(_WIN32)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pluginsdk/host/desktop.h"
+
+namespace {
+
+class StandInDesktop : public ::testing::Test {
+protected:
+    StandInDesktop() {
+        pluginsdk::observeWindowSystem(
+            {[this](const std::string& title, bool found) {
+                 seen.push_back("lookup " + title + (found ? " found" : " missing"));
+             },
+             [this](HWND, UINT message, WPARAM, LPARAM) {
+                 seen.push_back("message " + std::to_string(message));
+             },
+             [this](HWND) { seen.push_back("foreground"); }});
+    }
+    ~StandInDesktop() override { pluginsdk::observeWindowSystem({}); }
+
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST_F(StandInDesktop, FindsATopLevelWindowByItsExactTitle) {
+    pluginsdk::TopLevelWindow first("Game Window", {});
+    pluginsdk::TopLevelWindow second("Game Window", {});
+    EXPECT_EQ(FindWindowA(nullptr, "Game Window"), first.handle());
+    EXPECT_EQ(FindWindowA("any class", "Game Window"), first.handle());
+    for (const char* other : {"game window", "Game", "Game Window ", ""}) {
+        EXPECT_EQ(FindWindowA(nullptr, other), nullptr) << other;
+    }
+    EXPECT_EQ(FindWindowA(nullptr, nullptr), nullptr);
+    EXPECT_EQ(seen.front(), "lookup Game Window found");
+    EXPECT_EQ(seen[2], "lookup game window missing");
+}
+
+TEST_F(StandInDesktop, AClosedWindowIsNoLongerFound) {
+    HWND handle = nullptr;
+    {
+        pluginsdk::TopLevelWindow window("Short-lived", {});
+        handle = window.handle();
+        window.bringToFront();
+    }
+    EXPECT_EQ(FindWindowA(nullptr, "Short-lived"), nullptr);
+    EXPECT_EQ(pluginsdk::foregroundWindow(), nullptr);
+    EXPECT_EQ(SetForegroundWindow(handle), 0);
+    EXPECT_EQ(SendMessageW(handle, WM_SETFOCUS, 0, 0), 0);
+}
+
+TEST_F(StandInDesktop, SendMessageReturnsOnceTheHandlerHasRun) {
+    std::vector<std::string> handled;
+    pluginsdk::TopLevelWindow window("Target", [&](UINT message, WPARAM wParam, LPARAM lParam) {
+        handled.push_back(std::to_string(message) + " " + std::to_string(wParam) + " " +
+                          std::to_string(lParam));
+    });
+    SendMessageW(window.handle(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(handled, (std::vector<std::string>{"7 0 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"message 7"}));
+    EXPECT_EQ(pluginsdk::foregroundWindow(), nullptr);
+}
+
+TEST_F(StandInDesktop, OpeningLeavesTheFrontAloneAndSetForegroundChangesIt) {
+    pluginsdk::TopLevelWindow host("Host", {});
+    host.bringToFront();
+    pluginsdk::TopLevelWindow game("Game", {});
+    EXPECT_EQ(pluginsdk::foregroundWindow(), host.handle());
+    EXPECT_EQ(SetForegroundWindow(game.handle()), 1);
+    EXPECT_EQ(pluginsdk::foregroundWindow(), game.handle());
+    EXPECT_EQ(seen, (std::vector<std::string>{"foreground", "foreground"}));
+}
+#endif
