@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/hosted_halvane.h"
@@ -21,6 +22,9 @@ struct ReactionCase {
     int focusMessages;
     bool inFront;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ReactionCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const Kickoff = GameFacts::KickoffCountdownBegins;
 const char* const Join = GameFacts::OnlineJoinStarts;

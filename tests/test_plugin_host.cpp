@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,9 @@ struct RefusalCase {
     std::string file;
     const char* reason;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedModules : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -15,6 +15,18 @@ struct ConsoleVariable {
     bool removed = false;
 };
 
+namespace {
+
+// The registry holds one reference of its own and the caller `localCopies`; every other one is a
+// handle.
+VariableInfo describe(const std::shared_ptr<ConsoleVariable>& variable, long localCopies) {
+    VariableInfo info = variable->info;
+    info.openHandles = static_cast<std::size_t>(variable.use_count() - 1 - localCopies);
+    return info;
+}
+
+}  // namespace
+
 struct ConsoleVariables::State {
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<ConsoleVariable>> variables;  // in order of registration
@@ -68,7 +80,7 @@ std::vector<VariableInfo> ConsoleVariables::list() const {
     std::lock_guard lock(state_->mutex);
     std::vector<VariableInfo> infos;
     infos.reserve(state_->variables.size());
-    for (const auto& variable : state_->variables) infos.push_back(variable->info);
+    for (const auto& variable : state_->variables) infos.push_back(describe(variable, 0));
     return infos;
 }
 
@@ -76,7 +88,7 @@ std::optional<VariableInfo> ConsoleVariables::find(const std::string& name) cons
     std::lock_guard lock(state_->mutex);
     auto variable = state_->lookUp(name);
     if (!variable) return std::nullopt;
-    return variable->info;
+    return describe(variable, 1);
 }
 
 SetResult ConsoleVariables::set(const std::string& name, const std::string& value) {

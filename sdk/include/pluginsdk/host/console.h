@@ -26,6 +26,7 @@ struct VariableInfo {
     bool saveToConfig = true;
     std::string value;
     std::size_t callbackCount = 0;
+    std::size_t openHandles = 0;  // CVarWrapper handles that still refer to the variable
 };
 
 enum class SetResult { Stored, UnknownVariable, NotANumber };

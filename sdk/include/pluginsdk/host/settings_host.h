@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pluginsdk/plugin.h"
+
+struct ImGuiContext;
+
+namespace pluginsdk {
+
+// One widget of a drawn page, as Dear ImGui's text log records it.
+struct PageWidget {
+    enum class Kind { RadioButton, Checkbox, Text };
+    Kind kind = Kind::Text;
+    std::string label;
+    bool state = false;  // selected or ticked; false for text
+
+    bool operator==(const PageWidget& other) const {
+        return kind == other.kind && label == other.label && state == other.state;
+    }
+};
+
+const char* kindName(PageWidget::Kind kind);
+
+// What one frame of a page showed.
+struct PageFrame {
+    std::vector<PageWidget> widgets;  // in drawing order
+    std::optional<std::string> tooltip;
+};
+
+// The host's settings window: its own Dear ImGui context (display, fonts, mouse) in which it opens
+// a window and lets a plugin's page draw into it, one frame at a time. Input reaches the page only
+// as a player's would: a mouse that moves, presses and releases. Use from one thread at a time.
+class SettingsWindowHost {
+public:
+    explicit SettingsWindowHost(std::string windowTitle);
+    ~SettingsWindowHost();
+    SettingsWindowHost(const SettingsWindowHost&) = delete;
+    SettingsWindowHost& operator=(const SettingsWindowHost&) = delete;
+
+    ImGuiContext* context() const;
+    // Hands this context to the page, as the host does before the page's first frame.
+    void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const;
+
+    // One frame with the mouse where it is.
+    PageFrame frame(BakkesMod::Plugin::PluginSettingsWindow& page);
+    // A frame with the mouse over the widget labelled `label`; nullopt if the page shows none.
+    std::optional<PageFrame> hover(BakkesMod::Plugin::PluginSettingsWindow& page,
+                                   const std::string& label);
+    // Press and release over the widget, on two frames; the frame of the release, or nullopt.
+    std::optional<PageFrame> click(BakkesMod::Plugin::PluginSettingsWindow& page,
+                                   const std::string& label);
+    // Moves the mouse off every widget.
+    void moveMouseAway();
+
+    // Draws the frame's draw data once it is rendered (e.g. a picture of the page); called with
+    // the context current, after ImGui::Render.
+    void onRendered(std::function<void()> render);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace pluginsdk

@@ -1,0 +1,269 @@
+#include "pluginsdk/host/settings_host.h"
+
+#define IMGUI_DEFINE_MATH_OPERATORS
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
+
+namespace pluginsdk {
+
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+const ImVec2 DisplaySize{640.0f, 360.0f};
+const ImVec2 MouseAway{-10000.0f, -10000.0f};
+
+// Makes a context current for the length of a scope and restores whatever was current before.
+class CurrentContext {
+public:
+    explicit CurrentContext(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(context);
+    }
+    ~CurrentContext() { ImGui::SetCurrentContext(previous_); }
+    CurrentContext(const CurrentContext&) = delete;
+    CurrentContext& operator=(const CurrentContext&) = delete;
+
+private:
+    ImGuiContext* previous_;
+};
+
+// Dear ImGui's text log writes check boxes as "[x]" or "[ ]" and radio buttons as "(x)" or "( )"
+// before their labels, items on one line separated by a space. The log ends when any top-level
+// window ends, so in a frame with a tooltip it holds the page up to the tooltip, then the tooltip.
+std::vector<PageWidget> widgetsInLog(const std::string& log) {
+    std::vector<PageWidget> widgets;
+    std::size_t lineStart = 0;
+    while (lineStart < log.size()) {
+        std::size_t lineEnd = log.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = log.size();
+        std::string line = log.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+
+        std::size_t at = 0;
+        while (at < line.size()) {
+            while (at < line.size() && line[at] == ' ') ++at;
+            if (at >= line.size()) break;
+            PageWidget widget;
+            std::string marker = line.substr(at, 3);
+            if (marker == "(x)" || marker == "( )" || marker == "[x]" || marker == "[ ]") {
+                widget.kind = marker[0] == '(' ? PageWidget::Kind::RadioButton : PageWidget::Kind::Checkbox;
+                widget.state = marker[1] == 'x';
+                at += 3;
+                while (at < line.size() && line[at] == ' ') ++at;
+            }
+            std::size_t next = line.size();
+            for (const char* other : {" (x) ", " ( ) ", " [x] ", " [ ] "}) {
+                std::size_t found = line.find(other, at);
+                if (found != std::string::npos && found < next) next = found;
+            }
+            widget.label = line.substr(at, next - at);
+            widgets.push_back(widget);
+            at = next;
+        }
+    }
+    return widgets;
+}
+
+// The text a window's draw list shows, read back from its glyph quads: each glyph of the current
+// font is a textured rectangle whose texture corners name it; gaps wider than a glyph's advance
+// are spaces, and a lower line starts a new line.
+std::string textShownBy(const ImGuiWindow& window) {
+    ImFont* font = ImGui::GetFont();
+    using Corners = std::tuple<float, float, float, float>;
+    std::map<Corners, const ImFontGlyph*> glyphs;
+    for (const ImFontGlyph& glyph : font->Glyphs) {
+        if (glyph.Visible) glyphs[{glyph.U0, glyph.V0, glyph.U1, glyph.V1}] = &glyph;
+    }
+    const float spaceAdvance = font->FindGlyph(' ')->AdvanceX;
+
+    std::string text;
+    bool first = true;
+    float penX = 0.0f;
+    float lineY = 0.0f;
+    const ImVector<ImDrawVert>& vertices = window.DrawList->VtxBuffer;
+    for (int i = 0; i + 3 < vertices.Size; ++i) {
+        const ImDrawVert& topLeft = vertices[i];
+        const ImDrawVert& bottomRight = vertices[i + 2];
+        auto found = glyphs.find({topLeft.uv.x, topLeft.uv.y, bottomRight.uv.x, bottomRight.uv.y});
+        if (found == glyphs.end()) continue;
+        const ImFontGlyph& glyph = *found->second;
+        const float glyphPen = topLeft.pos.x - glyph.X0;
+        const float glyphLine = topLeft.pos.y - glyph.Y0;
+        if (!first && glyphLine > lineY + font->FontSize * 0.5f) {
+            text += '\n';
+        } else if (!first) {
+            long spaces = std::lround((glyphPen - penX) / spaceAdvance);
+            if (spaces > 0) text.append(static_cast<std::size_t>(spaces), ' ');
+        }
+        first = false;
+        lineY = glyphLine;
+        penX = glyphPen + glyph.AdvanceX;
+        char utf8[5] = {};
+        ImTextCharToUtf8(utf8, glyph.Codepoint);
+        text += utf8;
+        i += 3;
+    }
+    return text;
+}
+
+}  // namespace
+
+const char* kindName(PageWidget::Kind kind) {
+    switch (kind) {
+    case PageWidget::Kind::RadioButton:
+        return "radio";
+    case PageWidget::Kind::Checkbox:
+        return "checkbox";
+    case PageWidget::Kind::Text:
+        break;
+    }
+    return "text";
+}
+
+struct SettingsWindowHost::State {
+    std::string windowTitle;
+    ImGuiContext* context = nullptr;
+    std::function<void()> render;
+    std::string log;  // what Dear ImGui's log handed to the clipboard during this frame
+
+    static void captureLog(void* state, const char* text) { static_cast<State*>(state)->log += text; }
+
+    PageFrame draw(BakkesMod::Plugin::PluginSettingsWindow& page, ImGuiID seek, ImRect* seekRect) {
+        CurrentContext current(context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = FrameSeconds;
+        io.DisplaySize = DisplaySize;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(DisplaySize);
+        ImGui::Begin(windowTitle.c_str(), nullptr,
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+        ImGuiWindow* window = ImGui::GetCurrentWindow();
+        // The widget sought becomes the navigation target; Dear ImGui then records its rectangle
+        // when the page submits it.
+        if (seek != 0) {
+            ImGui::SetFocusID(seek, window);
+            window->NavRectRel[ImGuiNavLayer_Main] = ImRect();
+        }
+        log.clear();
+        ImGui::LogToClipboard();
+        page.drawSettingsPage();
+        ImGui::LogFinish();
+        if (seekRect) {
+            // Dear ImGui 1.86 keeps the rectangle relative to where the window's content starts.
+            const bool seen = GImGui->NavId == seek && GImGui->NavIdIsAlive;
+            const ImRect relative = window->NavRectRel[ImGuiNavLayer_Main];
+            const ImVec2 origin = window->DC.CursorStartPos;
+            *seekRect = seen ? ImRect(relative.Min + origin, relative.Max + origin) : ImRect();
+        }
+        ImGui::End();
+        ImGui::Render();
+        if (render) render();
+
+        PageFrame frame;
+        // A tooltip shows from the second frame it is asked for; in the first it is still hidden
+        // while Dear ImGui measures it.
+        ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+        if (tooltip && tooltip->Active && !tooltip->Hidden) {
+            frame.tooltip = textShownBy(*tooltip);
+            const std::string firstLine = frame.tooltip->substr(0, frame.tooltip->find('\n'));
+            const std::size_t logged = log.rfind(firstLine);
+            if (!firstLine.empty() && logged != std::string::npos) log.erase(logged);
+        }
+        frame.widgets = widgetsInLog(log);
+        return frame;
+    }
+
+    bool windowExists() const {
+        CurrentContext current(context);
+        return ImGui::FindWindowByName(windowTitle.c_str()) != nullptr;
+    }
+
+    ImGuiID idOf(const std::string& label) const {
+        CurrentContext current(context);
+        ImGuiWindow* window = ImGui::FindWindowByName(windowTitle.c_str());
+        return window ? ImGui::GetIDWithSeed(label.c_str(), nullptr, window->ID) : 0;
+    }
+
+    // Where the widget stands, found by a frame of its own; nullopt if the page shows none.
+    std::optional<ImVec2> locate(BakkesMod::Plugin::PluginSettingsWindow& page,
+                                 const std::string& label) {
+        if (!windowExists()) draw(page, 0, nullptr);
+        ImRect rect;
+        draw(page, idOf(label), &rect);
+        if (rect.GetWidth() <= 0.0f || rect.GetHeight() <= 0.0f) return std::nullopt;
+        return rect.GetCenter();
+    }
+
+    void setMouse(ImVec2 position, bool down) {
+        CurrentContext current(context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = position;
+        io.MouseDown[0] = down;
+    }
+};
+
+SettingsWindowHost::SettingsWindowHost(std::string windowTitle) : state_(std::make_unique<State>()) {
+    state_->windowTitle = std::move(windowTitle);
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    state_->context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(state_->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.SetClipboardTextFn = &State::captureLog;
+    io.ClipboardUserData = state_.get();
+    io.DisplaySize = DisplaySize;
+    io.DeltaTime = FrameSeconds;
+    io.MousePos = MouseAway;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    ImGui::SetCurrentContext(previous);
+}
+
+SettingsWindowHost::~SettingsWindowHost() { ImGui::DestroyContext(state_->context); }
+
+ImGuiContext* SettingsWindowHost::context() const { return state_->context; }
+
+void SettingsWindowHost::attach(BakkesMod::Plugin::PluginSettingsWindow& page) const {
+    page.setGuiContext(reinterpret_cast<std::uintptr_t>(state_->context));
+}
+
+PageFrame SettingsWindowHost::frame(BakkesMod::Plugin::PluginSettingsWindow& page) {
+    return state_->draw(page, 0, nullptr);
+}
+
+std::optional<PageFrame> SettingsWindowHost::hover(BakkesMod::Plugin::PluginSettingsWindow& page,
+                                                   const std::string& label) {
+    auto position = state_->locate(page, label);
+    if (!position) return std::nullopt;
+    // Two frames: a tooltip shows from the second frame it is asked for.
+    state_->setMouse(*position, false);
+    state_->draw(page, 0, nullptr);
+    return state_->draw(page, 0, nullptr);
+}
+
+std::optional<PageFrame> SettingsWindowHost::click(BakkesMod::Plugin::PluginSettingsWindow& page,
+                                                   const std::string& label) {
+    auto position = state_->locate(page, label);
+    if (!position) return std::nullopt;
+    state_->setMouse(*position, false);
+    state_->draw(page, 0, nullptr);
+    state_->setMouse(*position, true);
+    state_->draw(page, 0, nullptr);
+    state_->setMouse(*position, false);
+    return state_->draw(page, 0, nullptr);
+}
+
+void SettingsWindowHost::moveMouseAway() { state_->setMouse(MouseAway, false); }
+
+void SettingsWindowHost::onRendered(std::function<void()> render) { state_->render = std::move(render); }
+
+}  // namespace pluginsdk

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#define IMGUI_DEFINE_MATH_OPERATORS
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pluginsdk/host/settings_host.h"
+#include "support/hosted_halvane.h"
+
+using pluginsdk::PageFrame;
+using pluginsdk::PageWidget;
+using Kind = pluginsdk::PageWidget::Kind;
+
+namespace {
+
+constexpr char FocusNote[] =
+    "Note: Focus does not work in Fullscreen Mode\n"
+    "If you want to focus RocketLeague change the Display Mode to Borderless/Windowed";
+
+// Halvane's page in the host's settings window, with every value the host stores recorded.
+class SettingsPage : public HostedHalvane {
+protected:
+    SettingsPage() {
+        host.console().onChanged([this](const std::string& name, const std::string& value) {
+            written.push_back(name + "=" + value);
+        });
+        window.attach(page());
+        window.frame(page());  // warm-up: the window exists from here on
+    }
+
+    BakkesMod::Plugin::PluginSettingsWindow& page() { return *host.settingsWindow(); }
+
+    std::vector<bool> radioStates(const PageFrame& frame) {
+        std::vector<bool> states;
+        for (const auto& widget : frame.widgets) {
+            if (widget.kind == Kind::RadioButton) states.push_back(widget.state);
+        }
+        return states;
+    }
+
+    // The vertices the page's window drew in the given colour.
+    int verticesInColour(const ImVec4& colour) {
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(window.context());
+        const ImU32 packed = ImGui::ColorConvertFloat4ToU32(colour);
+        int count = 0;
+        for (const ImDrawVert& vertex : ImGui::FindWindowByName("Pellory")->DrawList->VtxBuffer) {
+            if (vertex.col == packed) ++count;
+        }
+        ImGui::SetCurrentContext(previous);
+        return count;
+    }
+
+    pluginsdk::SettingsWindowHost window{"Pellory"};
+    std::vector<std::string> written;
+};
+
+const std::vector<PageWidget> fullPage = {
+    {Kind::RadioButton, "Plugin disabled", true},
+    {Kind::RadioButton, "Activate sound", false},
+    {Kind::RadioButton, "Set Window-Focus", false},
+    {Kind::Text, "Focus/activate sound:", false},
+    {Kind::Checkbox, "on kickoff countdown", false},
+    {Kind::Checkbox, "on joining countdown", false},
+    {Kind::Checkbox, "on game start", false},
+    {Kind::Text, "Made by Dorvick", false},
+};
+
+struct RadioCase {
+    const char* name;
+    int modeBefore;
+    const char* label;
+    const char* written;
+    std::vector<bool> drawnInTheClickFrame;
+    std::vector<bool> drawnAfter;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RadioCase& c, std::ostream* out) { *out << c.name; }
+
+class RadioClicks : public SettingsPage, public ::testing::WithParamInterface<RadioCase> {};
+
+std::string radioName(const ::testing::TestParamInfo<RadioCase>& testCase) {
+    return testCase.param.name;
+}
+
+struct SwitchCase {
+    const char* variable;
+    const char* label;
+    const char* tooltip;
+};
+
+const SwitchCase switchCases[] = {
+    {"onKickOff", "on kickoff countdown", "Set focus/activate sound when a kickoff starts"},
+    {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
+    {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
+};
+
+struct MissingCase {
+    const char* variable;
+    std::size_t widgetsLeft;  // how much of the full page is still drawn
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.variable; }
+
+class MissingVariable : public SettingsPage, public ::testing::WithParamInterface<MissingCase> {};
+
+std::string missingName(const ::testing::TestParamInfo<MissingCase>& testCase) {
+    return testCase.param.variable;
+}
+
+}  // namespace
+
+TEST_F(SettingsPage, ShowsTheModeTheSwitchesAndTheCredit) {
+    set("Halvane_Mode", 1);
+    set("onGameJoin", 1);
+    std::vector<PageWidget> expected = fullPage;
+    expected[0].state = false;
+    expected[1].state = true;
+    expected[5].state = true;
+    EXPECT_EQ(window.frame(page()).widgets, expected);
+    // Four vertices for each of the 13 visible glyphs of "Made by Dorvick".
+    EXPECT_EQ(verticesInColour(ImVec4(1.0f, 0.0f, 0.4f, 0.5f)), 4 * 13);
+    for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
+}
+
+TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
+    const RadioCase& c = GetParam();
+    set("Halvane_Mode", c.modeBefore);
+    written.clear();
+
+    auto clickFrame = window.click(page(), c.label);
+    ASSERT_TRUE(clickFrame);
+    EXPECT_EQ(written, (std::vector<std::string>{std::string("Halvane_Mode=") + c.written}));
+    EXPECT_EQ(radioStates(*clickFrame), c.drawnInTheClickFrame);
+    EXPECT_EQ(radioStates(window.frame(page())), c.drawnAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RadioClicks,
+    ::testing::Values(
+        RadioCase{"DisableFromSetFocus", 2, "Plugin disabled", "0", {false, false, false}, {true, false, false}},
+        RadioCase{"OnlySoundFromDisabled", 0, "Activate sound", "1", {true, false, false}, {false, true, false}},
+        RadioCase{"SetFocusFromOnlySound", 1, "Set Window-Focus", "2", {false, true, false}, {false, false, true}},
+        RadioCase{"SelectedAgain", 2, "Set Window-Focus", "2", {false, false, true}, {false, false, true}},
+        RadioCase{"FromAnUnknownMode", 5, "Activate sound", "1", {false, false, false}, {false, true, false}}),
+    radioName);
+
+TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
+    set("onGameJoin", 1);
+    ASSERT_TRUE(window.click(page(), "Set Window-Focus"));
+    fire(GameFacts::OnlineJoinStarts);
+    EXPECT_TRUE(gameWindowInFront());
+
+    ASSERT_TRUE(window.click(page(), "Activate sound"));
+    fire(GameFacts::OnlineJoinStarts);
+    EXPECT_EQ(seen.focusMessages, 1);
+}
+
+TEST_F(SettingsPage, ACheckBoxWritesTheOppositeOfWhatItShowed) {
+    for (const auto& c : switchCases) {
+        SCOPED_TRACE(c.label);
+        written.clear();
+        ASSERT_TRUE(window.click(page(), c.label));
+        ASSERT_TRUE(window.click(page(), c.label));
+        EXPECT_EQ(written, (std::vector<std::string>{std::string(c.variable) + "=1",
+                                                     std::string(c.variable) + "=0"}));
+    }
+}
+
+TEST_F(SettingsPage, ATickedSwitchReachesThePluginThroughItsCallback) {
+    set("Halvane_Mode", 1);
+    host.game().setOnline(true);
+    ASSERT_TRUE(window.click(page(), "on kickoff countdown"));
+    fire(GameFacts::KickoffCountdownBegins);
+    fire(GameFacts::OnlineJoinStarts);
+    EXPECT_EQ(seen.focusMessages, 1);
+}
+
+TEST_F(SettingsPage, OnlyTheSetFocusButtonCarriesTheFullscreenNote) {
+    auto focus = window.hover(page(), "Set Window-Focus");
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->tooltip, std::optional<std::string>(FocusNote));
+    for (const char* label : {"Plugin disabled", "Activate sound"}) {
+        auto frame = window.hover(page(), label);
+        ASSERT_TRUE(frame) << label;
+        EXPECT_FALSE(frame->tooltip) << label;
+    }
+    window.moveMouseAway();
+    EXPECT_FALSE(window.frame(page()).tooltip);
+    EXPECT_TRUE(written.empty());
+}
+
+TEST_F(SettingsPage, EachCheckBoxShowsItsOwnTooltip) {
+    for (const auto& c : switchCases) {
+        auto frame = window.hover(page(), c.label);
+        ASSERT_TRUE(frame) << c.label;
+        EXPECT_EQ(frame->tooltip, std::optional<std::string>(c.tooltip));
+    }
+}
+
+TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
+    ASSERT_TRUE(host.console().remove(GetParam().variable));
+    const std::vector<PageWidget> expected(fullPage.begin(),
+                                           fullPage.begin() + static_cast<long>(GetParam().widgetsLeft));
+    EXPECT_EQ(window.frame(page()).widgets, expected);
+    EXPECT_EQ(verticesInColour(ImVec4(1.0f, 0.0f, 0.4f, 0.5f)), 0);
+    for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
+    if (GetParam().widgetsLeft >= 3) {
+        auto frame = window.hover(page(), "Set Window-Focus");
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->tooltip, std::optional<std::string>(FocusNote));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, MissingVariable,
+                         ::testing::Values(MissingCase{"Halvane_Mode", 0}, MissingCase{"onKickOff", 4},
+                                           MissingCase{"onGameJoin", 5}, MissingCase{"onGameStart", 6}),
+                         missingName);
+
+TEST_F(SettingsPage, ThePageComesBackOnceTheVariableExistsAgain) {
+    host.console().remove("onKickOff");
+    EXPECT_EQ(window.frame(page()).widgets.size(), 4u);
+    host.console().makeManager()->registerCvar("onKickOff", "1");
+    auto widgets = window.frame(page()).widgets;
+    ASSERT_EQ(widgets.size(), fullPage.size());
+    EXPECT_TRUE(widgets[4].state);
+}
+
+TEST_F(SettingsPage, WithoutAContextThePageDrawsNothingAndLeavesTheHostsContextAlone) {
+    ImGuiContext* hostCurrent = ImGui::GetCurrentContext();
+    page().setGuiContext(0);
+    EXPECT_EQ(ImGui::GetCurrentContext(), hostCurrent);
+    EXPECT_TRUE(window.frame(page()).widgets.empty());
+    page().drawSettingsPage();  // outside any frame as well
+    EXPECT_FALSE(window.click(page(), "Activate sound"));
+    EXPECT_TRUE(written.empty());
+
+    window.attach(page());
+    EXPECT_EQ(window.frame(page()).widgets, fullPage);
+}
