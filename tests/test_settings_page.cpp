@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RadioCase{"DisableFromSetFocus", 2, "Plugin disabled", "0", {false, false, false}, {true, false, false}},
         RadioCase{"OnlySoundFromDisabled", 0, "Activate sound", "1", {true, false, false}, {false, true, false}},
+        RadioCase{"OnlySoundFromSetFocus", 2, "Activate sound", "1", {false, false, false}, {false, true, false}},
         RadioCase{"SetFocusFromOnlySound", 1, "Set Window-Focus", "2", {false, true, false}, {false, false, true}},
         RadioCase{"SelectedAgain", 2, "Set Window-Focus", "2", {false, false, true}, {false, false, true}},
         RadioCase{"FromAnUnknownMode", 5, "Activate sound", "1", {false, false, false}, {false, true, false}}),
