@@ -15,6 +15,11 @@ using pluginsdk::PageFrame;
 using pluginsdk::PageWidget;
 using Kind = pluginsdk::PageWidget::Kind;
 
+namespace pluginsdk {
+// Widgets in test output by kind, label and state.
+void PrintTo(const PageWidget& widget, std::ostream* out) { *out << describe(widget); }
+}  // namespace pluginsdk
+
 namespace {
 
 constexpr char FocusNote[] =

@@ -42,6 +42,7 @@ std::vector<PageWidget> widgetsInLog(const std::string& log) {
         if (lineEnd == std::string::npos) lineEnd = log.size();
         std::string line = log.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // Windows line ends
 
         std::size_t at = 0;
         while (at < line.size()) {
@@ -122,6 +123,12 @@ const char* kindName(PageWidget::Kind kind) {
         break;
     }
     return "text";
+}
+
+std::string describe(const PageWidget& widget) {
+    std::string text = std::string(kindName(widget.kind)) + " \"" + widget.label + "\"";
+    if (widget.kind != PageWidget::Kind::Text) text += widget.state ? " on" : " off";
+    return text;
 }
 
 struct SettingsWindowHost::State {

@@ -25,6 +25,8 @@ struct PageWidget {
 };
 
 const char* kindName(PageWidget::Kind kind);
+// "radio", "checkbox" or "text", the label, and for the first two the state.
+std::string describe(const PageWidget& widget);
 
 // What one frame of a page showed.
 struct PageFrame {
