@@ -1,7 +1,8 @@
-// Loads a plugin module knowing nothing of it but the registration record's layout: the create
-// function at byte 48, the destroy function at byte 56. Creates the plugin, checks that the owner
-// it hands back holds an object, deletes it and checks that the owner is empty. Exit status 0 on
-// success.
+// Loads a plugin module knowing nothing of it but the registration record's layout (the create
+// function at byte 48, the destroy function at byte 56) and the plugin object's (handles at bytes
+// 8 to 39, the three switches at 48 to 50, the mode at 52). Creates the plugin, checks that the
+// owner it hands back holds a fresh object, deletes it and checks that the owner is empty. Exit
+// status 0 on success.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
     const auto* owner = reinterpret_cast<void* const*>(create());
     if (!owner || !owner[0] || !owner[1]) return fail("create handed out no plugin object");
     if (reinterpret_cast<std::uintptr_t>(owner) != create()) return fail("a second create moved the owner");
+    const auto* object = static_cast<const unsigned char*>(owner[0]);
+    for (std::size_t at = 8; at < 40; ++at) {
+        if (object[at] != 0) return fail("a fresh plugin holds a handle");
+    }
+    if (object[48] || object[49] || object[50]) return fail("a fresh plugin has a switch on");
+    if (fieldAt<std::int32_t>(object, 52) != 0) return fail("a fresh plugin's mode is not 0");
     destroy();
     if (owner[0] || owner[1]) return fail("destroy left the owner holding the object");
     destroy();
