@@ -38,6 +38,11 @@ struct ConsoleVariables::State {
                                   [&](const auto& variable) { return variable->info.name == name; });
         return found == variables.end() ? nullptr : *found;
     }
+
+    std::shared_ptr<ConsoleVariable> lockedLookUp(const std::string& name) const {
+        std::lock_guard lock(mutex);
+        return lookUp(name);
+    }
 };
 
 namespace {
@@ -92,23 +97,13 @@ std::optional<VariableInfo> ConsoleVariables::find(const std::string& name) cons
 }
 
 SetResult ConsoleVariables::set(const std::string& name, const std::string& value) {
-    std::shared_ptr<ConsoleVariable> variable;
-    {
-        std::lock_guard lock(state_->mutex);
-        variable = state_->lookUp(name);
-    }
-    if (!variable) return SetResult::UnknownVariable;
-    return store(variable, value, true);
+    auto variable = state_->lockedLookUp(name);
+    return variable ? store(variable, value, true) : SetResult::UnknownVariable;
 }
 
 SetResult ConsoleVariables::storeUnbounded(const std::string& name, const std::string& value) {
-    std::shared_ptr<ConsoleVariable> variable;
-    {
-        std::lock_guard lock(state_->mutex);
-        variable = state_->lookUp(name);
-    }
-    if (!variable) return SetResult::UnknownVariable;
-    return store(variable, value, false);
+    auto variable = state_->lockedLookUp(name);
+    return variable ? store(variable, value, false) : SetResult::UnknownVariable;
 }
 
 bool ConsoleVariables::remove(const std::string& name) {
