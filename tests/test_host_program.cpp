@@ -42,6 +42,9 @@ struct Scenario {
     std::string configAfter;   // what {config} holds after the last run, when not empty
 };
 
+// Failures name the scenario rather than dump its bytes.
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
 const std::string Title = GameFacts::MainWindowTitle;
 const std::string Loaded = "loaded Pellory 4.2.0";
 const std::string Kickoff = std::string("event ") + GameFacts::KickoffCountdownBegins;
