@@ -148,8 +148,10 @@ void MatchHost::openGameWindow(const std::string& title) {
     gameThread_.call([&] {
         gameWindow_.reset();
         gameWindow_ = std::make_unique<pluginsdk::TopLevelWindow>(
-            title, [this](UINT message, WPARAM, LPARAM) {
-                if (message == WM_SETFOCUS) log_.focusMessage();
+            title, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                // The plugin sends the message bare; the window system's own, when a window really
+                // gains the focus, names the window that lost it.
+                if (message == WM_SETFOCUS && wParam == 0 && lParam == 0) log_.focusMessage();
             });
         // Whatever comes to the front from here on is the plugin's doing.
         hostWindow_->bringToFront();
