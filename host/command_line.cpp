@@ -1,0 +1,73 @@
+#include "command_line.h"
+
+#include <vector>
+
+HostOptions parseCommandLine(int argc, const char* const argv[]) {
+    HostOptions options;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
+            return arguments[++i];
+        };
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (argument == "--module") {
+            options.modulePath = value();
+        } else if (argument == "--config") {
+            options.configPath = value();
+        } else if (argument == "--no-config") {
+            options.noConfig = true;
+        } else if (argument == "--json") {
+            options.json = true;
+        } else if (argument == "--screenshot") {
+            options.screenshotPath = value();
+        } else if (argument == "--hover") {
+            options.hoverLabel = value();
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            throw UsageError("unknown option " + argument);
+        } else if (options.scriptPath) {
+            throw UsageError("one script at a time, not " + *options.scriptPath + " and " + argument);
+        } else {
+            options.scriptPath = argument;
+        }
+    }
+    if (options.noConfig && options.configPath) throw UsageError("--config and --no-config exclude each other");
+    if (options.hoverLabel && !options.screenshotPath) throw UsageError("--hover needs --screenshot");
+    return options;
+}
+
+std::string usageText() {
+    return R"(Usage: halvane-host [--module PATH] [--config FILE | --no-config] [--json]
+                    [--screenshot FILE.png [--hover LABEL]] [SCRIPT]
+
+Loads a plugin module as the mod host does, plays a match from SCRIPT (or standard input) and
+prints what the host observed, one line each.
+
+  --module PATH        the module to load (default: the Halvane module beside this program)
+  --config FILE        the settings file (default: halvane-host/config.cfg in the user's
+                       configuration folder)
+  --no-config          neither read nor write a settings file
+  --json               print JSON objects, one a line, each with a "what" key
+  --screenshot FILE    after the script, write a PNG picture of the settings page
+  --hover LABEL        with the mouse over this widget of the page, so its tooltip shows
+  --help, --version
+
+Script commands, one a line (# starts a comment, "double quotes" make one word):
+  NAME VALUE           set a console variable, as the console does
+  NAME                 print its value
+  cvars                list the variables with value, default, description and bounds
+  online on|off        what IsInOnlineGame answers
+  window open [TITLE]  open the game's window behind the host's own
+  window close
+  fire kickoff|join|start|"FULL EVENT NAME"
+  page                 draw the settings page and list its widgets
+  hover LABEL          the page with the mouse over a widget
+  click LABEL          press and release the mouse on a widget
+  reload               unload the plugin and load it again
+  unload
+)";
+}

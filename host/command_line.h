@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// A command line that halvane-host cannot follow; what() says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct HostOptions {
+    std::optional<std::string> modulePath;  // default: the Halvane module beside the program
+    std::optional<std::string> configPath;  // default: the user's config file
+    bool noConfig = false;
+    bool json = false;
+    std::optional<std::string> screenshotPath;
+    std::optional<std::string> hoverLabel;
+    std::optional<std::string> scriptPath;  // default: standard input
+    bool help = false;
+    bool version = false;
+};
+
+HostOptions parseCommandLine(int argc, const char* const argv[]);  // throws UsageError
+
+// What --help prints.
+std::string usageText();

@@ -1,0 +1,68 @@
+// halvane-host: loads a plugin module as the mod host does and plays a match with it from a script.
+#include <fstream>
+#include <iostream>
+
+#include "command_line.h"
+#include "config_file.h"
+#include "host_version.h"
+#include "match_host.h"
+#include "observation_log.h"
+#include "program_folder.h"
+#include "script_console.h"
+
+namespace {
+
+constexpr int Success = 0;
+constexpr int Failure = 1;
+constexpr int BadUsage = 2;
+
+int play(const HostOptions& options) {
+    ObservationLog log(std::cout, std::cerr, options.json ? OutputFormat::Json : OutputFormat::Text);
+    std::optional<std::string> configPath;
+    if (!options.noConfig) {
+        configPath = options.configPath ? options.configPath : defaultConfigPath();
+        if (!configPath) log.error(0, "no configuration folder is known; the settings are not kept");
+    }
+    std::ifstream scriptFile;
+    if (options.scriptPath) {
+        scriptFile.open(*options.scriptPath);
+        if (!scriptFile) {
+            log.error(0, "cannot read the script " + *options.scriptPath);
+            return Failure;
+        }
+    }
+    try {
+        MatchHost host(log, configPath);
+        host.load(options.modulePath ? *options.modulePath
+                                     : programFolder() + "/" + HALVANE_MODULE_FILE);
+        host.settle();
+        ScriptConsole console(host, log);
+        if (!console.run(options.scriptPath ? scriptFile : std::cin)) return Failure;
+        if (options.screenshotPath) host.savePicture(*options.screenshotPath, options.hoverLabel);
+    } catch (const std::exception& error) {
+        log.error(0, error.what());
+        return Failure;
+    }
+    return Success;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    HostOptions options;
+    try {
+        options = parseCommandLine(argc, argv);
+    } catch (const UsageError& error) {
+        std::cerr << "halvane-host: " << error.what() << "\n" << "Try halvane-host --help.\n";
+        return BadUsage;
+    }
+    if (options.help) {
+        std::cout << usageText();
+        return Success;
+    }
+    if (options.version) {
+        std::cout << "halvane-host " << HostVersion << "\n";
+        return Success;
+    }
+    return play(options);
+}

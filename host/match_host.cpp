@@ -1,0 +1,255 @@
+#include "match_host.h"
+
+#if defined(HALVANE_HOST_PAGE_PICTURE)
+#  include "page_picture.h"
+#endif
+
+namespace {
+
+constexpr const char* HostWindowTitle = "halvane-host";
+
+#if defined(_WIN32)
+// Delivers what the window system queued for the windows of the calling thread.
+void deliverQueuedMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+#endif
+
+}  // namespace
+
+MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath)
+    : log_(log),
+      configPath_(std::move(configPath)),
+      console_(pluginsdk::ConsoleVariables::create()),
+      game_(pluginsdk::GameSession::create()) {
+    if (configPath_) {
+        ConfigContents contents = readConfig(*configPath_);
+        for (const ConfigProblem& problem : contents.problems) log_.error(problem.line, problem.message);
+        pendingConfig_ = std::move(contents.entries);
+    }
+    console_->onChanged([this](const std::string& name, const std::string& value) {
+        log_.variable(name, value);
+    });
+    game_->onOnlineAsked([this](bool answer) { log_.onlineAsked(answer); });
+    pluginsdk::observeWindowSystem(
+        {[this](const std::string& title, bool found) { log_.lookup(title, found); }, {}, {}});
+    gameThread_.call([this] {
+        plugins_ = std::make_unique<pluginsdk::PluginHost>(console_, game_);
+        hostWindow_ = std::make_unique<pluginsdk::TopLevelWindow>(HostWindowTitle, nullptr);
+        hostWindow_->bringToFront();
+    });
+}
+
+MatchHost::~MatchHost() {
+    renderThread_.call([this] {
+        page_ = nullptr;
+        settingsWindow_.reset();
+    });
+    gameThread_.call([this] {
+        plugins_.reset();
+        gameWindow_.reset();
+        hostWindow_.reset();
+    });
+    pluginsdk::observeWindowSystem({});
+}
+
+void MatchHost::load(const std::string& modulePath) {
+    unload();
+    modulePath_ = modulePath;
+    BakkesMod::Plugin::PluginSettingsWindow* page = gameThread_.call([&] {
+        std::map<std::string, std::string> outlived;
+        for (const pluginsdk::VariableInfo& info : console_->list()) outlived[info.name] = info.value;
+        plugins_->load(modulePath);
+        const BakkesMod::Plugin::PluginRecord& record = *plugins_->record();
+        log_.loaded(record.displayName, record.versionText, modulePath);
+        applyAfterLoad(outlived);
+        return plugins_->settingsWindow();
+    });
+    if (page) {
+        renderThread_.call([&] {
+            settingsWindow_ = std::make_unique<pluginsdk::SettingsWindowHost>(page->getDisplayName());
+            settingsWindow_->attach(*page);
+            page_ = page;
+        });
+    }
+    lastSaved_ = savedValues();
+}
+
+void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& outlived) {
+    std::map<std::string, ConfigEntry> configured;
+    for (ConfigEntry& entry : pendingConfig_) configured[entry.name] = entry;
+    pendingConfig_.clear();
+    for (const pluginsdk::VariableInfo& info : console_->list()) {
+        if (auto kept = outlived.find(info.name); kept != outlived.end()) {
+            console_->set(info.name, kept->second);
+            configured.erase(info.name);
+            continue;
+        }
+        auto saved = configured.find(info.name);
+        if (saved == configured.end()) continue;
+        const ConfigEntry& entry = saved->second;
+        if (console_->set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber) {
+            log_.error(entry.line, *configPath_ + ": \"" + entry.value + "\" is no number, as " +
+                                       entry.name + " needs");
+        }
+        configured.erase(saved);
+    }
+    for (const auto& [name, entry] : configured) {
+        log_.error(entry.line, *configPath_ + ": the plugin has no variable " + name);
+    }
+}
+
+void MatchHost::reload() {
+    unload();
+    load(modulePath_);
+}
+
+void MatchHost::unload() {
+    renderThread_.call([this] {
+        page_ = nullptr;
+        settingsWindow_.reset();
+    });
+    gameThread_.call([this] { plugins_->unload(); });
+}
+
+bool MatchHost::isVariable(const std::string& name) const { return console_->find(name).has_value(); }
+
+void MatchHost::setVariable(const std::string& name, const std::string& value) {
+    const pluginsdk::SetResult result = gameThread_.call([&] { return console_->set(name, value); });
+    if (result == pluginsdk::SetResult::UnknownVariable) {
+        throw CommandError("no variable named \"" + name + "\"");
+    }
+    if (result == pluginsdk::SetResult::NotANumber) {
+        throw CommandError("malformed value \"" + value + "\" for " + name + ": it takes a number");
+    }
+}
+
+void MatchHost::printVariable(const std::string& name) {
+    auto info = gameThread_.call([&] { return console_->find(name); });
+    if (!info) throw CommandError("no variable named \"" + name + "\"");
+    log_.variable(info->name, info->value);
+}
+
+void MatchHost::listVariables() {
+    for (const pluginsdk::VariableInfo& info : gameThread_.call([this] { return console_->list(); })) {
+        log_.variableListed(info);
+    }
+}
+
+void MatchHost::setOnline(bool online) {
+    gameThread_.call([&] { game_->setOnline(online); });
+}
+
+void MatchHost::openGameWindow(const std::string& title) {
+    gameThread_.call([&] {
+        gameWindow_.reset();
+        gameWindow_ = std::make_unique<pluginsdk::TopLevelWindow>(
+            title, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                // The plugin sends the message bare; the window system's own, when a window really
+                // gains the focus, names the window that lost it.
+                if (message == WM_SETFOCUS && wParam == 0 && lParam == 0) log_.focusMessage();
+            });
+        // Whatever comes to the front from here on is the plugin's doing.
+        hostWindow_->bringToFront();
+        gameWindowInFront_ = false;
+    });
+}
+
+void MatchHost::closeGameWindow() {
+    gameThread_.call([this] {
+        gameWindow_.reset();
+        gameWindowInFront_ = false;
+    });
+}
+
+void MatchHost::fire(const std::string& eventName) {
+    log_.event(eventName);
+    gameThread_.call([&] { game_->fire(eventName); });
+}
+
+BakkesMod::Plugin::PluginSettingsWindow& MatchHost::page() {
+    if (!page_) throw CommandError("no settings page: no plugin with a page is loaded");
+    return *page_;
+}
+
+void MatchHost::report(const pluginsdk::PageFrame& frame) {
+    for (const pluginsdk::PageWidget& widget : frame.widgets) log_.widget(widget);
+    if (frame.tooltip) log_.tooltip(*frame.tooltip);
+}
+
+void MatchHost::drawPage() {
+    report(renderThread_.call([this] {
+        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
+        return settingsWindow_->frame(shown);
+    }));
+}
+
+void MatchHost::hover(const std::string& label) {
+    auto frame = renderThread_.call([&] {
+        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
+        return settingsWindow_->hover(shown, label);
+    });
+    if (!frame) throw CommandError("the page shows no widget labelled \"" + label + "\"");
+    report(*frame);
+}
+
+void MatchHost::click(const std::string& label) {
+    auto frame = renderThread_.call([&] {
+        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
+        return settingsWindow_->click(shown, label);
+    });
+    if (!frame) throw CommandError("the page shows no widget labelled \"" + label + "\"");
+    report(*frame);
+}
+
+void MatchHost::savePicture(const std::string& path, const std::optional<std::string>& hoverLabel) {
+#if defined(HALVANE_HOST_PAGE_PICTURE)
+    renderThread_.call([&] {
+        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
+        PagePicture picture(*settingsWindow_);
+        if (hoverLabel) {
+            if (!settingsWindow_->hover(shown, *hoverLabel)) {
+                throw CommandError("the page shows no widget labelled \"" + *hoverLabel + "\"");
+            }
+        } else {
+            settingsWindow_->moveMouseAway();
+            settingsWindow_->frame(shown);
+            settingsWindow_->frame(shown);
+        }
+        picture.save(path);
+    });
+    log_.note("picture of the settings page written to " + path);
+#else
+    (void)path;
+    (void)hoverLabel;
+    throw CommandError("this build of halvane-host draws no pictures");
+#endif
+}
+
+MatchHost::Values MatchHost::savedValues() const {
+    Values values;
+    for (const pluginsdk::VariableInfo& info : console_->list()) {
+        if (info.saveToConfig) values.emplace_back(info.name, info.value);
+    }
+    return values;
+}
+
+void MatchHost::settle() {
+    gameThread_.call([this] {
+#if defined(_WIN32)
+        deliverQueuedMessages();
+#endif
+        const bool inFront = gameWindow_ && pluginsdk::foregroundWindow() == gameWindow_->handle();
+        if (inFront && !gameWindowInFront_) log_.foreground();
+        gameWindowInFront_ = inFront;
+    });
+    if (!configPath_) return;
+    Values values = savedValues();
+    if (values == lastSaved_) return;
+    writeConfigAtomically(*configPath_, values);
+    lastSaved_ = std::move(values);
+}

@@ -1,0 +1,116 @@
+#include "observation_log.h"
+
+#include <cstdio>
+
+#include "json_text.h"
+
+namespace {
+
+std::string jsonNumber(float number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(number));
+    return text;
+}
+
+std::string jsonBool(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+ObservationLog::ObservationLog(std::ostream& out, std::ostream& errors, OutputFormat format)
+    : out_(out), errors_(errors), format_(format) {}
+
+void ObservationLog::write(const std::string& what, const Fields& fields, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (format_ == OutputFormat::Text) {
+        out_ << text << std::endl;
+        return;
+    }
+    out_ << "{\"what\":" << jsonString(what);
+    for (const auto& [key, value] : fields) out_ << ',' << jsonString(key) << ':' << value;
+    out_ << '}' << std::endl;
+}
+
+void ObservationLog::loaded(const std::string& displayName, const std::string& version,
+                            const std::string& modulePath) {
+    write("loaded",
+          {{"name", jsonString(displayName)}, {"version", jsonString(version)},
+           {"module", jsonString(modulePath)}},
+          "loaded " + displayName + " " + version + " from " + modulePath);
+}
+
+void ObservationLog::variable(const std::string& name, const std::string& value) {
+    write("cvar", {{"name", jsonString(name)}, {"value", jsonString(value)}},
+          "cvar " + name + " = " + value);
+}
+
+void ObservationLog::variableListed(const pluginsdk::VariableInfo& info) {
+    Fields fields{{"name", jsonString(info.name)},
+                  {"value", jsonString(info.value)},
+                  {"default", jsonString(info.defaultValue)},
+                  {"description", jsonString(info.description)}};
+    std::string text = "cvar " + info.name + " = " + info.value + " (default " + info.defaultValue;
+    if (info.hasMin) {
+        fields.emplace_back("min", jsonNumber(info.min));
+        text += ", min " + jsonNumber(info.min);
+    }
+    if (info.hasMax) {
+        fields.emplace_back("max", jsonNumber(info.max));
+        text += ", max " + jsonNumber(info.max);
+    }
+    fields.emplace_back("saved", jsonBool(info.saveToConfig));
+    text += info.saveToConfig ? ", saved) " : ") ";
+    write("cvar", fields, text + jsonString(info.description));
+}
+
+void ObservationLog::event(const std::string& name) {
+    write("event", {{"name", jsonString(name)}}, "event " + name);
+}
+
+void ObservationLog::onlineAsked(bool answer) {
+    write("online-asked", {{"answer", jsonBool(answer)}},
+          std::string("online-asked: the plugin asked whether the game is online; ") +
+              (answer ? "yes" : "no"));
+}
+
+void ObservationLog::lookup(const std::string& title, bool found) {
+    write("lookup", {{"title", jsonString(title)}, {"found", jsonBool(found)}},
+          "lookup " + jsonString(title) + (found ? ": found" : ": not found"));
+}
+
+void ObservationLog::focusMessage() {
+    write("focus-message", {}, "focus-message: the game's window received WM_SETFOCUS");
+}
+
+void ObservationLog::foreground() {
+    write("foreground", {}, "foreground: the game's window is now the foreground window");
+}
+
+void ObservationLog::widget(const pluginsdk::PageWidget& widget) {
+    const std::string kind = pluginsdk::kindName(widget.kind);
+    std::string mark;
+    if (widget.kind == pluginsdk::PageWidget::Kind::RadioButton) mark = widget.state ? "(x) " : "( ) ";
+    if (widget.kind == pluginsdk::PageWidget::Kind::Checkbox) mark = widget.state ? "[x] " : "[ ] ";
+    write("widget",
+          {{"kind", jsonString(kind)}, {"label", jsonString(widget.label)},
+           {"state", jsonBool(widget.state)}},
+          "widget " + kind + " " + mark + widget.label);
+}
+
+void ObservationLog::tooltip(const std::string& text) {
+    write("tooltip", {{"text", jsonString(text)}}, "tooltip " + jsonString(text));
+}
+
+void ObservationLog::error(int line, const std::string& message) {
+    if (format_ == OutputFormat::Json) {
+        write("error", {{"line", std::to_string(line)}, {"message", jsonString(message)}}, "");
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    errors_ << "halvane-host: ";
+    if (line > 0) errors_ << "line " << line << ": ";
+    errors_ << message << std::endl;
+}
+
+void ObservationLog::note(const std::string& text) {
+    if (format_ == OutputFormat::Text) write("note", {}, text);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pluginsdk/host/console.h"
+#include "pluginsdk/host/settings_host.h"
+
+enum class OutputFormat { Text, Json };
+
+// One line for each thing the host observed, as text for a reader or as JSON objects with a
+// "what" key for a program. Safe to use from the host's threads at once; every line is flushed.
+class ObservationLog {
+public:
+    ObservationLog(std::ostream& out, std::ostream& errors, OutputFormat format);
+
+    void loaded(const std::string& displayName, const std::string& version,
+                const std::string& modulePath);
+    void variable(const std::string& name, const std::string& value);
+    void variableListed(const pluginsdk::VariableInfo& info);
+    void event(const std::string& name);
+    void onlineAsked(bool answer);
+    void lookup(const std::string& title, bool found);
+    void focusMessage();
+    void foreground();
+    void widget(const pluginsdk::PageWidget& widget);
+    void tooltip(const std::string& text);
+    // `line` is the script line or the config line at fault; 0 for neither.
+    void error(int line, const std::string& message);
+    // A remark for the reader, such as where a picture went; text output only.
+    void note(const std::string& text);
+
+private:
+    using Fields = std::vector<std::pair<std::string, std::string>>;  // key, JSON value
+
+    void write(const std::string& what, const Fields& fields, const std::string& text);
+
+    std::mutex mutex_;
+    std::ostream& out_;
+    std::ostream& errors_;
+    OutputFormat format_;
+};
