@@ -1,7 +1,9 @@
 // halvane-host as its users run it: scripts through the real program, checked by its JSON lines.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <stb/stb_image.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +20,12 @@
 #include "support/module_files.h"
 
 namespace {
+
+#if defined(_WIN32)
+constexpr bool windowLookupsVisible = false;
+#else
+constexpr bool windowLookupsVisible = true;
+#endif
 
 namespace fs = std::filesystem;
 
@@ -269,7 +277,11 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
             if (step.kinds.empty() || step.kinds.count(*what)) observed.push_back(summaryOf(*object));
         }
         std::vector<std::string> expected;
-        for (const std::string& pattern : step.expected) expected.push_back(expand(pattern));
+        for (const std::string& pattern : step.expected) {
+            // Only the stand-in desktop shows the host window look-ups.
+            if (!windowLookupsVisible && pattern.rfind("lookup ", 0) == 0) continue;
+            expected.push_back(expand(pattern));
+        }
         bool same = observed.size() == expected.size();
         for (std::size_t i = 0; same && i < observed.size(); ++i) same = matches(observed[i], expected[i]);
         EXPECT_TRUE(same) << ::testing::PrintToString(observed) << "\nexpected\n"
