@@ -32,6 +32,7 @@ struct ConsoleVariables::State {
     std::vector<std::shared_ptr<ConsoleVariable>> variables;  // in order of registration
     RegistrationObserver registrationObserver;
     ChangeObserver changeObserver;
+    std::shared_ptr<FaultPlan> faults;
 
     std::shared_ptr<ConsoleVariable> lookUp(const std::string& name) const {
         auto found = std::find_if(variables.begin(), variables.end(),
@@ -137,7 +138,22 @@ void ConsoleVariables::onChanged(ChangeObserver observer) {
     state_->changeObserver = std::move(observer);
 }
 
+void ConsoleVariables::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
+    std::lock_guard lock(state_->mutex);
+    state_->faults = std::move(plan);
+}
+
+void ConsoleVariables::enter(HostOperation operation) {
+    std::shared_ptr<FaultPlan> faults;
+    {
+        std::lock_guard lock(state_->mutex);
+        faults = state_->faults;
+    }
+    if (faults) faults->enter(operation);
+}
+
 CVarWrapper ConsoleVariables::registerVariable(const VariableInfo& info) {
+    enter(HostOperation::RegisterCvar);
     std::shared_ptr<ConsoleVariable> variable;
     RegistrationObserver observer;
     {
@@ -156,6 +172,7 @@ CVarWrapper ConsoleVariables::registerVariable(const VariableInfo& info) {
 }
 
 CVarWrapper ConsoleVariables::handleFor(const std::string& name) {
+    enter(HostOperation::GetCvar);
     std::lock_guard lock(state_->mutex);
     auto variable = state_->lookUp(name);
     if (!variable) return CVarWrapper();
@@ -205,6 +222,7 @@ SetResult ConsoleVariables::store(const std::shared_ptr<ConsoleVariable>& variab
 }
 
 void ConsoleVariables::attach(ConsoleVariable& variable, ValueChangedCallback callback) {
+    enter(HostOperation::AddOnValueChanged);
     std::lock_guard lock(state_->mutex);
     if (variable.removed) return;
     variable.callbacks.push_back(std::make_shared<ValueChangedCallback>(std::move(callback)));

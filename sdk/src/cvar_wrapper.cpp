@@ -51,6 +51,7 @@ void CVarWrapper::setValue(float value) {
 }
 
 void CVarWrapper::setValue(const std::string& value) {
+    console_->enter(pluginsdk::HostOperation::SetValue);
     console_->store(variable_, value, true);
 }
 

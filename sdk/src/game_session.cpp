@@ -16,6 +16,7 @@ struct GameSession::State {
     bool online = false;
     HookObserver hookObserver;
     OnlineObserver onlineObserver;
+    std::shared_ptr<FaultPlan> faults;
 };
 
 GameSession::GameSession() : state_(std::make_unique<State>()) {}
@@ -71,7 +72,22 @@ void GameSession::onOnlineAsked(OnlineObserver observer) {
     state_->onlineObserver = std::move(observer);
 }
 
+void GameSession::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
+    std::lock_guard lock(state_->mutex);
+    state_->faults = std::move(plan);
+}
+
+void GameSession::enter(HostOperation operation) {
+    std::shared_ptr<FaultPlan> faults;
+    {
+        std::lock_guard lock(state_->mutex);
+        faults = state_->faults;
+    }
+    if (faults) faults->enter(operation);
+}
+
 void GameSession::hook(std::string eventName, EventCallback callback) {
+    enter(HostOperation::HookEventPost);
     HookObserver observer;
     {
         std::lock_guard lock(state_->mutex);
@@ -82,6 +98,7 @@ void GameSession::hook(std::string eventName, EventCallback callback) {
 }
 
 bool GameSession::askOnline() {
+    enter(HostOperation::IsInOnlineGame);
     bool answer = false;
     OnlineObserver observer;
     {

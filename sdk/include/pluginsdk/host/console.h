@@ -10,6 +10,7 @@
 
 #include "pluginsdk/api.h"
 #include "pluginsdk/cvar.h"
+#include "pluginsdk/host/fault_plan.h"
 
 namespace pluginsdk {
 
@@ -59,6 +60,10 @@ public:
     void onRegistered(RegistrationObserver observer);
     void onChanged(ChangeObserver observer);
 
+    // From now on the plugin's calls of registerCvar, getCvar, addOnValueChanged and setValue pass
+    // through the plan first; null removes it. The console's own set and storeUnbounded do not.
+    void useFaultPlan(std::shared_ptr<FaultPlan> plan);
+
     ConsoleVariables(const ConsoleVariables&) = delete;
     ConsoleVariables& operator=(const ConsoleVariables&) = delete;
     ~ConsoleVariables();
@@ -77,6 +82,7 @@ private:
     SetResult store(const std::shared_ptr<ConsoleVariable>& variable, const std::string& value,
                     bool bounded);
     void attach(ConsoleVariable& variable, ValueChangedCallback callback);
+    void enter(HostOperation operation);
 
     std::unique_ptr<State> state_;
 };

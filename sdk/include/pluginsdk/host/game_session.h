@@ -8,6 +8,7 @@
 
 #include "pluginsdk/api.h"
 #include "pluginsdk/game.h"
+#include "pluginsdk/host/fault_plan.h"
 
 namespace pluginsdk {
 
@@ -36,6 +37,10 @@ public:
     void onHooked(HookObserver observer);
     void onOnlineAsked(OnlineObserver observer);
 
+    // From now on the plugin's calls of HookEventPost and IsInOnlineGame pass through the plan
+    // first; null removes it.
+    void useFaultPlan(std::shared_ptr<FaultPlan> plan);
+
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();
@@ -48,6 +53,7 @@ private:
 
     void hook(std::string eventName, EventCallback callback);
     bool askOnline();
+    void enter(HostOperation operation);
 
     std::unique_ptr<State> state_;
 };

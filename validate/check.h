@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plugin_model.h"
+#include "pluginsdk/host/console.h"
+
+namespace validate {
+
+struct Settings {
+    std::string modulePath;
+    std::uint64_t seed = 0;
+    std::uint64_t steps = 100000;   // random steps, and rounds of the thread check
+    std::uint64_t cycles = 10000;   // load and unload rounds
+};
+
+// A check's verdict; `detail` says what was seen, and for a failure, where.
+struct Outcome {
+    bool passed = true;
+    std::string detail;
+
+    static Outcome pass(std::string detail) { return {true, std::move(detail)}; }
+    static Outcome fail(std::string detail) { return {false, std::move(detail)}; }
+};
+
+Outcome checkCycles(const Settings& settings);
+Outcome checkRandomSequence(const Settings& settings);
+Outcome checkFaults(const Settings& settings);
+Outcome checkThreads(const Settings& settings);
+Outcome checkBadInput(const Settings& settings);
+
+// The plugin's variables as the host holds them.
+VariableValues valuesIn(const pluginsdk::ConsoleVariables& console);
+
+}  // namespace validate

@@ -1,0 +1,62 @@
+// Load and unload, over and over, as a player toggling the plugin would: the host's live
+// allocations must not grow between the first and the last thousand rounds.
+#include <algorithm>
+#include <vector>
+
+#include "check.h"
+#include "live_allocations.h"
+#include "pluginsdk/game_facts.h"
+
+namespace validate {
+
+namespace {
+
+constexpr std::uint64_t Window = 1000;  // rounds compared at either end
+constexpr std::uint64_t MinimumCycles = 2 * Window;
+
+}  // namespace
+
+Outcome checkCycles(const Settings& settings) {
+    const std::uint64_t cycles = std::max(settings.cycles, MinimumCycles);
+    pluginsdk::SettingsWindowHost settingsWindow("Plugins");
+    Rig rig(settings.modulePath, &settingsWindow);
+    rig.openGameWindow(GameFacts::MainWindowTitle);
+    rig.host().game().setOnline(true);
+
+    std::vector<std::int64_t> live;
+    live.reserve(cycles);
+    for (std::uint64_t round = 0; round < cycles; ++round) {
+        rig.load();
+        // The variables outlive each load; switch everything on through the console, so the
+        // plugin hears of it, then let every event act.
+        rig.host().console().set(PluginVariables[ModeVariable].name, round % 2 ? "1" : "2");
+        for (std::size_t variable = 1; variable < VariableCount; ++variable) {
+            rig.host().console().set(PluginVariables[variable].name, "1");
+        }
+        rig.take();
+        for (GameEvent event : AllEvents) rig.host().game().fire(eventName(event));
+        const Effects seen = rig.take();
+        if (seen.lookups != 3 || seen.focusMessages + seen.foregroundChanges != 3) {
+            return Outcome::fail("round " + std::to_string(round + 1) + ": three events gave " +
+                                 seen.describe());
+        }
+        settingsWindow.frame(rig.page());
+        const auto frame = settingsWindow.frame(rig.page());
+        if (frame.widgets.size() != expectedPage(valuesIn(rig.host().console())).size()) {
+            return Outcome::fail("round " + std::to_string(round + 1) + ": the page showed " +
+                                 describe(frame.widgets));
+        }
+        rig.unload();
+        live.push_back(liveAllocations());
+    }
+
+    const std::int64_t first = *std::max_element(live.begin(), live.begin() + Window);
+    const std::int64_t last = *std::max_element(live.end() - Window, live.end());
+    const std::string figures = std::to_string(cycles) + " rounds; most live allocations in the first " +
+                                std::to_string(Window) + " rounds " + std::to_string(first) +
+                                ", in the last " + std::to_string(last);
+    if (last > first) return Outcome::fail(figures);
+    return Outcome::pass(figures);
+}
+
+}  // namespace validate

@@ -1,0 +1,97 @@
+// Page clicks on a render thread while events fire on the game thread. The render thread moves the
+// mode between 1 and 2 and flips the join switch; the game-start switch stays on, so every
+// game-start event must act exactly once, one way or the other, whatever the clicks did meanwhile.
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "check.h"
+#include "pluginsdk/game_facts.h"
+
+namespace validate {
+
+namespace {
+
+// The game thread goes on until the render thread has clicked at least once per this many rounds.
+constexpr std::uint64_t RoundsPerClick = 100;
+
+struct RenderThread {
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> clicks{0};
+    std::atomic<bool> failed{false};
+
+    void run(pluginsdk::SettingsWindowHost& window, BakkesMod::Plugin::PluginSettingsWindow& page) {
+        const char* labels[] = {RadioLabels[1], PluginVariables[switchOf(GameEvent::JoinStart)].checkboxLabel,
+                                RadioLabels[2]};
+        for (std::size_t i = 0; !stop.load(); ++i) {
+            if (!window.click(page, labels[i % 3])) failed = true;
+            ++clicks;
+        }
+    }
+};
+
+}  // namespace
+
+Outcome checkThreads(const Settings& settings) {
+    pluginsdk::SettingsWindowHost window("Plugins");
+    Rig rig(settings.modulePath, &window);
+    rig.load();
+    rig.openGameWindow(GameFacts::MainWindowTitle);
+    auto& console = rig.host().console();
+    console.set(PluginVariables[ModeVariable].name, "1");
+    for (std::size_t variable = 1; variable < VariableCount; ++variable) {
+        console.set(PluginVariables[variable].name, "1");
+    }
+    rig.host().game().setOnline(true);
+    window.frame(rig.page());
+    rig.take();
+
+    RenderThread render;
+    std::thread renderer([&] { render.run(window, rig.page()); });
+    while (render.clicks.load() == 0 && !render.failed.load()) std::this_thread::yield();
+
+    std::string problem;
+    std::uint64_t round = 0;
+    const std::uint64_t clicksWanted = std::max<std::uint64_t>(settings.steps / RoundsPerClick, 1);
+    for (; (round < settings.steps || render.clicks.load() < clicksWanted) && !render.failed.load();
+         ++round) {
+        rig.host().game().fire(eventName(GameEvent::TeamBeginPlay));
+        Effects seen = rig.take();
+        if (seen.lookups != 1 || seen.focusMessages + seen.foregroundChanges != 1 ||
+            seen.otherMessages != 0 || seen.onlineAsked != 0) {
+            problem = "game start gave " + seen.describe();
+            break;
+        }
+        rig.host().game().fire(eventName(GameEvent::JoinStart));
+        seen = rig.take();
+        if (seen.lookups > 1 || seen.focusMessages + seen.foregroundChanges != seen.lookups ||
+            seen.otherMessages != 0 || seen.onlineAsked != 0) {
+            problem = "joining gave " + seen.describe();
+            break;
+        }
+    }
+    render.stop = true;
+    renderer.join();
+    if (render.failed) return Outcome::fail("the render thread could not find a widget to click");
+    if (!problem.empty()) return Outcome::fail("round " + std::to_string(round + 1) + ": " + problem);
+
+    // Once both threads are done, the plugin acts on the values the host ended with.
+    PluginModel model;
+    const VariableValues values = valuesIn(console);
+    for (std::size_t variable = 0; variable < VariableCount; ++variable) model.reported(variable, *values[variable]);
+    for (GameEvent event : AllEvents) {
+        rig.bringHostWindowToFront();
+        rig.take();
+        rig.host().game().fire(eventName(event));
+        const Effects seen = rig.take();
+        const Effects expected = model.react(event, true, true);
+        if (!(seen == expected)) {
+            return Outcome::fail(std::string("after the threads, ") + eventName(event) + ": expected " +
+                                 expected.describe() + ", seen " + seen.describe());
+        }
+    }
+    return Outcome::pass(std::to_string(round) + " rounds of events on the game thread against " +
+                         std::to_string(render.clicks.load()) + " clicks on the render thread");
+}
+
+}  // namespace validate
