@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pluginsdk/host/fault_plan.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/hosted_halvane.h"
 
@@ -248,5 +249,26 @@ TEST_F(SettingsPage, WithoutAContextThePageDrawsNothingAndLeavesTheHostsContextA
     EXPECT_TRUE(written.empty());
 
     window.attach(page());
+    EXPECT_EQ(window.frame(page()).widgets, fullPage);
+}
+
+TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
+    auto faults = std::make_shared<pluginsdk::FaultPlan>();
+    host.console().useFaultPlan(faults);
+    // Each of the four look-ups fails in turn, then the write of a click.
+    for (std::size_t lookup = 1; lookup <= 4; ++lookup) {
+        faults->reset();
+        faults->failCall(pluginsdk::HostOperation::GetCvar, lookup);
+        EXPECT_THROW(window.frame(page()), pluginsdk::HostFault) << "look-up " << lookup;
+        for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
+    }
+    faults->reset();
+    faults->failCall(pluginsdk::HostOperation::SetValue, 1);
+    EXPECT_THROW(window.click(page(), "Activate sound"), pluginsdk::HostFault);
+    for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
+    EXPECT_TRUE(written.empty());
+
+    host.console().useFaultPlan(nullptr);
+    window.moveMouseAway();
     EXPECT_EQ(window.frame(page()).widgets, fullPage);
 }

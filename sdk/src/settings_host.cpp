@@ -159,7 +159,16 @@ struct SettingsWindowHost::State {
         }
         log.clear();
         ImGui::LogToClipboard();
-        page.drawSettingsPage();
+        try {
+            page.drawSettingsPage();
+        } catch (...) {
+            // The error passes on, but the context stays fit for the next frame: the page's
+            // windows are closed and this frame is ended first.
+            ImGui::LogFinish();
+            ImGui::ErrorCheckEndFrameRecover(nullptr);
+            ImGui::EndFrame();
+            throw;
+        }
         ImGui::LogFinish();
         if (seekRect) {
             // Dear ImGui 1.86 keeps the rectangle relative to where the window's content starts.

@@ -48,7 +48,8 @@ public:
     // Hands this context to the page, as the host does before the page's first frame.
     void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const;
 
-    // One frame with the mouse where it is.
+    // One frame with the mouse where it is. An error raised while the page draws passes on; the
+    // context is left ready for the next frame.
     PageFrame frame(BakkesMod::Plugin::PluginSettingsWindow& page);
     // A frame with the mouse over the widget labelled `label`; nullopt if the page shows none.
     std::optional<PageFrame> hover(BakkesMod::Plugin::PluginSettingsWindow& page,
