@@ -32,7 +32,7 @@ struct ConsoleVariables::State {
     std::vector<std::shared_ptr<ConsoleVariable>> variables;  // in order of registration
     RegistrationObserver registrationObserver;
     ChangeObserver changeObserver;
-    std::shared_ptr<FaultPlan> faults;
+    FaultPlanSlot faults;
 
     std::shared_ptr<ConsoleVariable> lookUp(const std::string& name) const {
         auto found = std::find_if(variables.begin(), variables.end(),
@@ -139,18 +139,10 @@ void ConsoleVariables::onChanged(ChangeObserver observer) {
 }
 
 void ConsoleVariables::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
-    std::lock_guard lock(state_->mutex);
-    state_->faults = std::move(plan);
+    state_->faults.use(std::move(plan));
 }
 
-void ConsoleVariables::enter(HostOperation operation) {
-    std::shared_ptr<FaultPlan> faults;
-    {
-        std::lock_guard lock(state_->mutex);
-        faults = state_->faults;
-    }
-    if (faults) faults->enter(operation);
-}
+void ConsoleVariables::enter(HostOperation operation) { state_->faults.enter(operation); }
 
 CVarWrapper ConsoleVariables::registerVariable(const VariableInfo& info) {
     enter(HostOperation::RegisterCvar);

@@ -16,7 +16,7 @@ struct GameSession::State {
     bool online = false;
     HookObserver hookObserver;
     OnlineObserver onlineObserver;
-    std::shared_ptr<FaultPlan> faults;
+    FaultPlanSlot faults;
 };
 
 GameSession::GameSession() : state_(std::make_unique<State>()) {}
@@ -73,18 +73,10 @@ void GameSession::onOnlineAsked(OnlineObserver observer) {
 }
 
 void GameSession::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
-    std::lock_guard lock(state_->mutex);
-    state_->faults = std::move(plan);
+    state_->faults.use(std::move(plan));
 }
 
-void GameSession::enter(HostOperation operation) {
-    std::shared_ptr<FaultPlan> faults;
-    {
-        std::lock_guard lock(state_->mutex);
-        faults = state_->faults;
-    }
-    if (faults) faults->enter(operation);
-}
+void GameSession::enter(HostOperation operation) { state_->faults.enter(operation); }
 
 void GameSession::hook(std::string eventName, EventCallback callback) {
     enter(HostOperation::HookEventPost);

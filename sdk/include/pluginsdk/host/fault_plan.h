@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,18 @@ private:
     mutable std::mutex mutex_;
     std::array<std::size_t, HostOperationCount> calls_{};
     std::array<std::size_t, HostOperationCount> failing_{};  // 0: none
+};
+
+// Where a host component keeps the plan it was given, if any. Safe to use from several threads.
+class PLUGINSDK_API FaultPlanSlot {
+public:
+    void use(std::shared_ptr<FaultPlan> plan);
+    // Counts the call in the plan and throws if it is due; does nothing without a plan.
+    void enter(HostOperation operation) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<FaultPlan> plan_;
 };
 
 }  // namespace pluginsdk
