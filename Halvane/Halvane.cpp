@@ -190,7 +190,9 @@ void Halvane::drawSettingsPage() {
     ImGui::TextColored(CreditColour, Credit);
 }
 
-std::string Halvane::getDisplayName() { return DisplayName; }
+std::string Halvane::getDisplayName() {
+    return DisplayName;
+}
 
 void Halvane::setGuiContext(std::uintptr_t context) {
     ImGui::SetCurrentContext(reinterpret_cast<ImGuiContext*>(context));
@@ -202,9 +204,10 @@ std::uintptr_t getPlugin() {
     if (!pluginInstance) {
         // Destroyed as a whole through the settings window's virtual destructor; the ownership
         // record is allocated apart from, and after, the object.
-        pluginInstance = std::shared_ptr<BakkesModPlugin>(new Halvane(), [](BakkesModPlugin* plugin) {
-            delete static_cast<PluginSettingsWindow*>(static_cast<Halvane*>(plugin));
-        });
+        pluginInstance =
+            std::shared_ptr<BakkesModPlugin>(new Halvane(), [](BakkesModPlugin* plugin) {
+                delete static_cast<PluginSettingsWindow*>(static_cast<Halvane*>(plugin));
+            });
     }
     return reinterpret_cast<std::uintptr_t>(&pluginInstance);
 }

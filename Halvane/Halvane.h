@@ -39,7 +39,8 @@ public:
     std::atomic<bool> focusOnKickOff{false};
     std::atomic<bool> focusOnGameJoin{false};
     std::atomic<bool> focusOnGameStart{false};
-    std::atomic<std::int32_t> mode{ModeDisabled};  // a HalvaneMode, or whatever the host let through
+    // A HalvaneMode, or whatever the host let through.
+    std::atomic<std::int32_t> mode{ModeDisabled};
 
     static_assert(std::atomic<bool>::is_always_lock_free &&
                   std::atomic<std::int32_t>::is_always_lock_free);

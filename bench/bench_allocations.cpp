@@ -18,7 +18,8 @@ void report(benchmark::State& state, const bench::HeapCounts& counts) {
     state.counters["host_blocks_per_call"] = static_cast<double>(counts.host) / calls;
 }
 
-// Each event acting (mode 2, every switch on, online, the game's window open) or not (switches off).
+// Each event acting (mode 2, every switch on, online, the game's window open) or not (switches
+// off).
 void AllocationsPerEvent(benchmark::State& state) {
     const bool acting = state.range(0) != 0;
     bench::Hosted hosted(2, acting, acting, acting);

@@ -13,7 +13,8 @@ void SettingsPageFrame(benchmark::State& state) {
     page.setGuiContext(reinterpret_cast<std::uintptr_t>(rig.context()));
     const std::function<void()> drawPlain = [&] { plain.draw(); };
     const std::function<void()> drawPage = [&] { page.drawSettingsPage(); };
-    bench::compare(state, 16, 1.25, [&] { rig.frame(drawPlain); }, [&] { rig.frame(drawPage); });
+    bench::compare(
+        state, 16, 1.25, [&] { rig.frame(drawPlain); }, [&] { rig.frame(drawPage); });
 }
 BENCHMARK(SettingsPageFrame);
 

@@ -16,7 +16,9 @@ FrameRig::FrameRig() : context_(ImGui::CreateContext()) {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
 }
 
-FrameRig::~FrameRig() { ImGui::DestroyContext(context_); }
+FrameRig::~FrameRig() {
+    ImGui::DestroyContext(context_);
+}
 
 void FrameRig::frame(const std::function<void()>& draw) {
     ImGui::SetCurrentContext(context_);

@@ -35,7 +35,8 @@ bool endsWith(const char* text, const char* tail) {
 }
 
 bool isRuntime(const char* file) {
-    return std::strstr(file, "libstdc++") || std::strstr(file, "libc.so") || std::strstr(file, "libgcc_s");
+    return std::strstr(file, "libstdc++") || std::strstr(file, "libc.so") ||
+           std::strstr(file, "libgcc_s");
 }
 
 __attribute__((noinline)) void count() {
@@ -112,6 +113,7 @@ int posix_memalign(void** block, std::size_t alignment, std::size_t size) {
     return 0;
 }
 
-void free(void* block) { __libc_free(block); }
-
+void free(void* block) {
+    __libc_free(block);
+}
 }

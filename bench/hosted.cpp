@@ -4,10 +4,13 @@
 
 namespace bench {
 
-const char* moduleFile() { return HALVANE_MODULE_FILE; }
+const char* moduleFile() {
+    return HALVANE_MODULE_FILE;
+}
 
 std::string modulePath() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / HALVANE_MODULE_FILE).string();
+    return (std::filesystem::canonical("/proc/self/exe").parent_path() / HALVANE_MODULE_FILE)
+        .string();
 }
 
 }  // namespace bench

@@ -30,13 +30,16 @@ HostOptions parseCommandLine(int argc, const char* const argv[]) {
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw UsageError("unknown option " + argument);
         } else if (options.scriptPath) {
-            throw UsageError("one script at a time, not " + *options.scriptPath + " and " + argument);
+            throw UsageError("one script at a time, not " + *options.scriptPath + " and " +
+                             argument);
         } else {
             options.scriptPath = argument;
         }
     }
-    if (options.noConfig && options.configPath) throw UsageError("--config and --no-config exclude each other");
-    if (options.hoverLabel && !options.screenshotPath) throw UsageError("--hover needs --screenshot");
+    if (options.noConfig && options.configPath)
+        throw UsageError("--config and --no-config exclude each other");
+    if (options.hoverLabel && !options.screenshotPath)
+        throw UsageError("--hover needs --screenshot");
     return options;
 }
 

@@ -46,7 +46,8 @@ bool flushToDisk(std::FILE* file) {
 
 void replaceFile(const std::string& from, const std::string& to) {
 #if defined(_WIN32)
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         throw std::runtime_error("cannot replace " + to + ": error " +
                                  std::to_string(GetLastError()));
     }
@@ -91,8 +92,8 @@ void writeConfigAtomically(const std::string& path,
     if (!file) fail("create", fresh);
     std::string text = Header;
     for (const auto& [name, value] : values) text += name + " " + value + "\n";
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                         flushToDisk(file);
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), file) == text.size() && flushToDisk(file);
     if (std::fclose(file) != 0 || !written) {
         const std::string reason = std::strerror(errno);
         std::remove(fresh.c_str());

@@ -17,11 +17,13 @@ constexpr int Failure = 1;
 constexpr int BadUsage = 2;
 
 int play(const HostOptions& options) {
-    ObservationLog log(std::cout, std::cerr, options.json ? OutputFormat::Json : OutputFormat::Text);
+    ObservationLog log(std::cout, std::cerr,
+                       options.json ? OutputFormat::Json : OutputFormat::Text);
     std::optional<std::string> configPath;
     if (!options.noConfig) {
         configPath = options.configPath ? options.configPath : defaultConfigPath();
-        if (!configPath) log.error(0, "no configuration folder is known; the settings are not kept");
+        if (!configPath)
+            log.error(0, "no configuration folder is known; the settings are not kept");
     }
     std::ifstream scriptFile;
     if (options.scriptPath) {
@@ -53,7 +55,8 @@ int main(int argc, char* argv[]) {
     try {
         options = parseCommandLine(argc, argv);
     } catch (const UsageError& error) {
-        std::cerr << "halvane-host: " << error.what() << "\n" << "Try halvane-host --help.\n";
+        std::cerr << "halvane-host: " << error.what() << "\n"
+                  << "Try halvane-host --help.\n";
         return BadUsage;
     }
     if (options.help) {

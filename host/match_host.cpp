@@ -28,12 +28,12 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath)
       game_(pluginsdk::GameSession::create()) {
     if (configPath_) {
         ConfigContents contents = readConfig(*configPath_);
-        for (const ConfigProblem& problem : contents.problems) log_.error(problem.line, problem.message);
+        for (const ConfigProblem& problem : contents.problems)
+            log_.error(problem.line, problem.message);
         pendingConfig_ = std::move(contents.entries);
     }
-    console_->onChanged([this](const std::string& name, const std::string& value) {
-        log_.variable(name, value);
-    });
+    console_->onChanged(
+        [this](const std::string& name, const std::string& value) { log_.variable(name, value); });
     game_->onOnlineAsked([this](bool answer) { log_.onlineAsked(answer); });
     pluginsdk::observeWindowSystem(
         {[this](const std::string& title, bool found) { log_.lookup(title, found); }, {}, {}});
@@ -62,7 +62,8 @@ void MatchHost::load(const std::string& modulePath) {
     modulePath_ = modulePath;
     BakkesMod::Plugin::PluginSettingsWindow* page = gameThread_.call([&] {
         std::map<std::string, std::string> outlived;
-        for (const pluginsdk::VariableInfo& info : console_->list()) outlived[info.name] = info.value;
+        for (const pluginsdk::VariableInfo& info : console_->list())
+            outlived[info.name] = info.value;
         plugins_->load(modulePath);
         const BakkesMod::Plugin::PluginRecord& record = *plugins_->record();
         log_.loaded(record.displayName, record.versionText, modulePath);
@@ -71,7 +72,8 @@ void MatchHost::load(const std::string& modulePath) {
     });
     if (page) {
         renderThread_.call([&] {
-            settingsWindow_ = std::make_unique<pluginsdk::SettingsWindowHost>(page->getDisplayName());
+            settingsWindow_ =
+                std::make_unique<pluginsdk::SettingsWindowHost>(page->getDisplayName());
             settingsWindow_->attach(*page);
             page_ = page;
         });
@@ -116,10 +118,13 @@ void MatchHost::unload() {
     gameThread_.call([this] { plugins_->unload(); });
 }
 
-bool MatchHost::isVariable(const std::string& name) const { return console_->find(name).has_value(); }
+bool MatchHost::isVariable(const std::string& name) const {
+    return console_->find(name).has_value();
+}
 
 void MatchHost::setVariable(const std::string& name, const std::string& value) {
-    const pluginsdk::SetResult result = gameThread_.call([&] { return console_->set(name, value); });
+    const pluginsdk::SetResult result =
+        gameThread_.call([&] { return console_->set(name, value); });
     if (result == pluginsdk::SetResult::UnknownVariable) {
         throw CommandError("no variable named \"" + name + "\"");
     }
@@ -135,7 +140,8 @@ void MatchHost::printVariable(const std::string& name) {
 }
 
 void MatchHost::listVariables() {
-    for (const pluginsdk::VariableInfo& info : gameThread_.call([this] { return console_->list(); })) {
+    for (const pluginsdk::VariableInfo& info :
+         gameThread_.call([this] { return console_->list(); })) {
         log_.variableListed(info);
     }
 }

@@ -12,7 +12,9 @@ std::string jsonNumber(float number) {
     return text;
 }
 
-std::string jsonBool(bool value) { return value ? "true" : "false"; }
+std::string jsonBool(bool value) {
+    return value ? "true" : "false";
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ void ObservationLog::write(const std::string& what, const Fields& fields, const 
 void ObservationLog::loaded(const std::string& displayName, const std::string& version,
                             const std::string& modulePath) {
     write("loaded",
-          {{"name", jsonString(displayName)}, {"version", jsonString(version)},
+          {{"name", jsonString(displayName)},
+           {"version", jsonString(version)},
            {"module", jsonString(modulePath)}},
           "loaded " + displayName + " " + version + " from " + modulePath);
 }
@@ -88,10 +91,12 @@ void ObservationLog::foreground() {
 void ObservationLog::widget(const pluginsdk::PageWidget& widget) {
     const std::string kind = pluginsdk::kindName(widget.kind);
     std::string mark;
-    if (widget.kind == pluginsdk::PageWidget::Kind::RadioButton) mark = widget.state ? "(x) " : "( ) ";
+    if (widget.kind == pluginsdk::PageWidget::Kind::RadioButton)
+        mark = widget.state ? "(x) " : "( ) ";
     if (widget.kind == pluginsdk::PageWidget::Kind::Checkbox) mark = widget.state ? "[x] " : "[ ] ";
     write("widget",
-          {{"kind", jsonString(kind)}, {"label", jsonString(widget.label)},
+          {{"kind", jsonString(kind)},
+           {"label", jsonString(widget.label)},
            {"state", jsonBool(widget.state)}},
           "widget " + kind + " " + mark + widget.label);
 }

@@ -34,7 +34,8 @@ struct PagePicture::State {
         if (frameWidth != width || frameHeight != height) {
             width = frameWidth;
             height = frameHeight;
-            pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * RgbaBytes, 0);
+            pixels.assign(
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * RgbaBytes, 0);
         }
         if (!OSMesaMakeCurrent(gl, pixels.data(), GL_UNSIGNED_BYTE, width, height)) {
             throw std::runtime_error("cannot draw off-screen: OSMesaMakeCurrent failed");

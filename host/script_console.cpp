@@ -54,7 +54,8 @@ const std::map<std::string, const char*>& eventShortNames() {
     return names;
 }
 
-void expectWords(const std::vector<std::string>& words, std::size_t count, const std::string& usage) {
+void expectWords(const std::vector<std::string>& words, std::size_t count,
+                 const std::string& usage) {
     if (words.size() != count) throw CommandError("malformed command, expected: " + usage);
 }
 
@@ -87,7 +88,8 @@ void ScriptConsole::execute(const std::vector<std::string>& words) {
     } else if (command == "online") {
         expectWords(words, 2, "online on|off");
         if (words[1] != "on" && words[1] != "off") {
-            throw CommandError("malformed value \"" + words[1] + "\" for online: expected on or off");
+            throw CommandError("malformed value \"" + words[1] +
+                               "\" for online: expected on or off");
         }
         host_.setOnline(words[1] == "on");
     } else if (command == "window") {
@@ -99,7 +101,8 @@ void ScriptConsole::execute(const std::vector<std::string>& words) {
             throw CommandError("malformed command, expected: window open [TITLE] | window close");
         }
     } else if (command == "fire") {
-        if (words.size() < 2) throw CommandError("malformed command, expected: fire kickoff|join|start|\"EVENT\"");
+        if (words.size() < 2)
+            throw CommandError("malformed command, expected: fire kickoff|join|start|\"EVENT\"");
         const std::string name = restOf(words, 1);
         auto shortName = eventShortNames().find(name);
         host_.fire(shortName != eventShortNames().end() ? shortName->second : name);
@@ -107,7 +110,8 @@ void ScriptConsole::execute(const std::vector<std::string>& words) {
         expectWords(words, 1, "page");
         host_.drawPage();
     } else if (command == "hover" || command == "click") {
-        if (words.size() < 2) throw CommandError("malformed command, expected: " + command + " LABEL");
+        if (words.size() < 2)
+            throw CommandError("malformed command, expected: " + command + " LABEL");
         if (command == "hover") {
             host_.hover(restOf(words, 1));
         } else {

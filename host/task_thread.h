@@ -19,7 +19,8 @@ public:
     TaskThread(const TaskThread&) = delete;
     TaskThread& operator=(const TaskThread&) = delete;
 
-    // Runs `work` on this thread and waits for it; its result or exception comes back to the caller.
+    // Runs `work` on this thread and waits for it; its result or exception comes back to the
+    // caller.
     template <typename Work>
     auto call(Work work) -> std::invoke_result_t<Work> {
         using Result = std::invoke_result_t<Work>;

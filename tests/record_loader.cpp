@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     // The owner: the object's address first, then its ownership record's.
     const auto* owner = reinterpret_cast<void* const*>(create());
     if (!owner || !owner[0] || !owner[1]) return fail("create handed out no plugin object");
-    if (reinterpret_cast<std::uintptr_t>(owner) != create()) return fail("a second create moved the owner");
+    if (reinterpret_cast<std::uintptr_t>(owner) != create())
+        return fail("a second create moved the owner");
     const auto* object = static_cast<const unsigned char*>(owner[0]);
     for (std::size_t at = 8; at < 40; ++at) {
         if (object[at] != 0) return fail("a fresh plugin holds a handle");

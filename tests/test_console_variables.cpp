@@ -33,9 +33,12 @@ TEST_F(ConsoleVariablesTest, RegisteringATakenNameReturnsTheExistingVariable) {
 TEST_F(ConsoleVariablesTest, TheConsoleKeepsValuesWithinTheBounds) {
     manager->registerCvar("level", "1", "", true, true, 0.0f, true, 2.0f);
     const BoundedCase cases[] = {
-        {"1", pluginsdk::SetResult::Stored, "1"},     {"5", pluginsdk::SetResult::Stored, "2"},
-        {"-3", pluginsdk::SetResult::Stored, "0"},    {"1.5", pluginsdk::SetResult::Stored, "1.5"},
-        {"abc", pluginsdk::SetResult::NotANumber, "1.5"}, {"", pluginsdk::SetResult::NotANumber, "1.5"},
+        {"1", pluginsdk::SetResult::Stored, "1"},
+        {"5", pluginsdk::SetResult::Stored, "2"},
+        {"-3", pluginsdk::SetResult::Stored, "0"},
+        {"1.5", pluginsdk::SetResult::Stored, "1.5"},
+        {"abc", pluginsdk::SetResult::NotANumber, "1.5"},
+        {"", pluginsdk::SetResult::NotANumber, "1.5"},
         {"1e999", pluginsdk::SetResult::NotANumber, "1.5"},
     };
     for (const auto& c : cases) {
@@ -47,10 +50,14 @@ TEST_F(ConsoleVariablesTest, TheConsoleKeepsValuesWithinTheBounds) {
 
 TEST_F(ConsoleVariablesTest, HandlesReadTheValueAsNumberAndTruth) {
     CVarWrapper variable = manager->registerCvar("free", "0");
-    struct Reading { const char* stored; int asInt; bool asBool; };
-    const Reading readings[] = {{"0", 0, false}, {"1", 1, true}, {"2.9", 2, true},
-                                {"-1", -1, true}, {"text", 0, false},
-                                {"99999999999", 2147483647, true}};
+    struct Reading {
+        const char* stored;
+        int asInt;
+        bool asBool;
+    };
+    const Reading readings[] = {{"0", 0, false},    {"1", 1, true},
+                                {"2.9", 2, true},   {"-1", -1, true},
+                                {"text", 0, false}, {"99999999999", 2147483647, true}};
     for (const auto& r : readings) {
         console->storeUnbounded("free", r.stored);
         EXPECT_EQ(variable.getIntValue(), r.asInt) << r.stored;
@@ -78,7 +85,8 @@ TEST_F(ConsoleVariablesTest, CallbacksRunInOrderAfterTheValueIsStored) {
 TEST_F(ConsoleVariablesTest, StoringPastTheBoundsStillRunsTheCallbacks) {
     CVarWrapper variable = manager->registerCvar("mode", "0", "", true, true, 0, true, 2);
     int seen = 0;
-    variable.addOnValueChanged([&](std::string, CVarWrapper changed) { seen = changed.getIntValue(); });
+    variable.addOnValueChanged(
+        [&](std::string, CVarWrapper changed) { seen = changed.getIntValue(); });
     EXPECT_EQ(console->storeUnbounded("mode", "-1"), pluginsdk::SetResult::Stored);
     EXPECT_EQ(seen, -1);
     EXPECT_EQ(console->find("mode")->value, "-1");
@@ -109,7 +117,8 @@ TEST_F(ConsoleVariablesTest, DiscardedCallbacksNoLongerRun) {
 
 TEST_F(ConsoleVariablesTest, ObserversSeeRegistrationsAndEveryChange) {
     std::vector<std::string> seen;
-    console->onRegistered([&](const pluginsdk::VariableInfo& info) { seen.push_back("+" + info.name); });
+    console->onRegistered(
+        [&](const pluginsdk::VariableInfo& info) { seen.push_back("+" + info.name); });
     console->onChanged([&](const std::string& name, const std::string& value) {
         seen.push_back(name + "=" + value);
     });

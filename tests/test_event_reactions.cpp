@@ -24,7 +24,9 @@ struct ReactionCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const ReactionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReactionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const char* const Kickoff = GameFacts::KickoffCountdownBegins;
 const char* const Join = GameFacts::OnlineJoinStarts;
@@ -32,7 +34,8 @@ const char* const Start = GameFacts::TeamBeginsPlay;
 
 const ReactionCase reactionCases[] = {
     {"KickoffSwitchOff", Kickoff, false, true, true, 2, true, Window::Open, 0, 0, 0, false},
-    {"KickoffModeZeroAsksNothing", Kickoff, true, true, true, 0, true, Window::Open, 0, 0, 0, false},
+    {"KickoffModeZeroAsksNothing", Kickoff, true, true, true, 0, true, Window::Open, 0, 0, 0,
+     false},
     {"KickoffOffline", Kickoff, true, false, false, 2, false, Window::Open, 1, 0, 0, false},
     {"KickoffOnlySound", Kickoff, true, false, false, 1, true, Window::Open, 1, 1, 1, false},
     {"KickoffSetFocus", Kickoff, true, false, false, 2, true, Window::Open, 1, 1, 0, true},
@@ -47,14 +50,16 @@ const ReactionCase reactionCases[] = {
     {"JoinModeThree", Join, false, true, false, 3, false, Window::Open, 0, 1, 0, false},
     {"JoinModeMinusOne", Join, false, true, false, -1, true, Window::Open, 0, 1, 0, false},
     {"JoinNoWindow", Join, false, true, false, 2, false, Window::Absent, 0, 1, 0, false},
-    {"JoinWindowUnderAnotherTitle", Join, false, true, false, 2, false, Window::Renamed, 0, 1, 0, false},
+    {"JoinWindowUnderAnotherTitle", Join, false, true, false, 2, false, Window::Renamed, 0, 1, 0,
+     false},
     {"StartSwitchOff", Start, true, true, false, 1, true, Window::Open, 0, 0, 0, false},
     {"StartOnlySound", Start, false, false, true, 1, false, Window::Open, 0, 1, 1, false},
     {"StartSetFocus", Start, false, false, true, 2, true, Window::Open, 0, 1, 0, true},
     {"StartModeMinusOne", Start, false, false, true, -1, false, Window::Open, 0, 1, 0, false},
     {"StartModeThree", Start, false, false, true, 3, true, Window::Open, 0, 1, 0, false},
     {"StartModeZero", Start, false, false, true, 0, true, Window::Open, 0, 0, 0, false},
-    {"StartWindowUnderAnotherTitle", Start, false, false, true, 1, false, Window::Renamed, 0, 1, 0, false},
+    {"StartWindowUnderAnotherTitle", Start, false, false, true, 1, false, Window::Renamed, 0, 1, 0,
+     false},
 };
 
 class EventReactions : public HostedHalvane, public ::testing::WithParamInterface<ReactionCase> {};

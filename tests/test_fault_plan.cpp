@@ -49,9 +49,12 @@ struct OperationCase {
 TEST_F(FaultPlanTest, OnlyTheChosenCallOfEachOperationFailsAndItHasNoEffect) {
     const OperationCase cases[] = {
         {HostOperation::RegisterCvar,
-         [](FaultPlanTest& t) { t.manager->registerCvar("v" + std::to_string(t.nextValue++), "0"); },
+         [](FaultPlanTest& t) {
+             t.manager->registerCvar("v" + std::to_string(t.nextValue++), "0");
+         },
          [](FaultPlanTest& t) { return std::to_string(t.console->list().size()); }},
-        {HostOperation::GetCvar, [](FaultPlanTest& t) { t.held.push_back(t.manager->getCvar("level")); },
+        {HostOperation::GetCvar,
+         [](FaultPlanTest& t) { t.held.push_back(t.manager->getCvar("level")); },
          [](FaultPlanTest& t) { return std::to_string(t.console->find("level")->openHandles); }},
         {HostOperation::AddOnValueChanged,
          [](FaultPlanTest& t) { t.level.addOnValueChanged([](std::string, CVarWrapper) {}); },

@@ -39,7 +39,8 @@ TEST(GameSession, AHookMayHookAnotherWhileTheEventRuns) {
     auto session = pluginsdk::GameSession::create();
     auto game = session->makeGameWrapper();
     int later = 0;
-    game->HookEventPost("A", [&](std::string) { game->HookEventPost("A", [&](std::string) { ++later; }); });
+    game->HookEventPost(
+        "A", [&](std::string) { game->HookEventPost("A", [&](std::string) { ++later; }); });
     EXPECT_EQ(session->fire("A"), 1u);
     EXPECT_EQ(later, 0);
     EXPECT_EQ(session->fire("A"), 2u);

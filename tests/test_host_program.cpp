@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
-#include <stb/stb_image.h>
+#  include <stb/stb_image.h>
 #endif
 
 #include <algorithm>
@@ -51,7 +51,9 @@ struct Scenario {
 };
 
 // Failures name the scenario rather than dump its bytes.
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
 
 const std::string Title = GameFacts::MainWindowTitle;
 const std::string Loaded = "loaded Pellory 4.2.0";
@@ -59,17 +61,19 @@ const std::string Kickoff = std::string("event ") + GameFacts::KickoffCountdownB
 const std::string Join = std::string("event ") + GameFacts::OnlineJoinStarts;
 const std::string Start = std::string("event ") + GameFacts::TeamBeginsPlay;
 const std::string Found = "lookup " + Title + " true";
-const std::set<std::string> WindowKinds{"event", "online-asked", "lookup", "focus-message", "foreground"};
+const std::set<std::string> WindowKinds{"event", "online-asked", "lookup", "focus-message",
+                                        "foreground"};
 const std::vector<std::string> JsonNoConfig{"--json", "--no-config"};
 const std::vector<std::string> JsonConfig{"--json", "--config", "{config}"};
 
-std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
 
 ScriptRun run(std::vector<std::string> arguments, std::string script, int exitStatus,
-        std::vector<std::string> expected, std::set<std::string> kinds = {}) {
+              std::vector<std::string> expected, std::set<std::string> kinds = {}) {
     ScriptRun made;
     made.arguments = std::move(arguments);
     made.script = std::move(script);
@@ -97,13 +101,15 @@ Scenario scenario(std::string name, std::vector<ScriptRun> runs, std::string con
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> table{
         scenario("OnlyTheFocusMessageAtAnOnlineKickoffInMode1",
-                 {run(JsonNoConfig, "Halvane_Mode 1\nonKickOff 1\nonline on\nwindow open\nfire kickoff\n", 0,
-                      {Loaded, "cvar Halvane_Mode 1", "cvar onKickOff 1", Kickoff, "online-asked true",
-                       Found, "focus-message"})}),
+                 {run(JsonNoConfig,
+                      "Halvane_Mode 1\nonKickOff 1\nonline on\nwindow open\nfire kickoff\n", 0,
+                      {Loaded, "cvar Halvane_Mode 1", "cvar onKickOff 1", Kickoff,
+                       "online-asked true", Found, "focus-message"})}),
         scenario("TheGameWindowComesToTheFrontAtGameStartInMode2",
-                 {onStandardInput(run(JsonNoConfig,
-                                      "Halvane_Mode 2\nonGameStart 1\nwindow open\nfire start\nfire start\n",
-                                      0, {Start, Found, "foreground", Start, Found}, WindowKinds))}),
+                 {onStandardInput(
+                     run(JsonNoConfig,
+                         "Halvane_Mode 2\nonGameStart 1\nwindow open\nfire start\nfire start\n", 0,
+                         {Start, Found, "foreground", Start, Found}, WindowKinds))}),
         scenario("AnOfflineKickoffLeavesTheWindowAlone",
                  {run(JsonNoConfig, "Halvane_Mode 2\nonKickOff 1\nwindow open\nfire kickoff\n", 0,
                       {Kickoff, "online-asked false"}, WindowKinds)}),
@@ -120,27 +126,33 @@ const std::vector<Scenario>& scenarios() {
                       WindowKinds)}),
         scenario("PageClicksReachThePluginsBehaviour",
                  {run(JsonNoConfig,
-                      "window open\nclick Set Window-Focus\nclick on joining countdown\nonline on\nfire join\n",
-                      0, {"cvar Halvane_Mode 2", "cvar onGameJoin 1", "foreground"}, {"cvar", "foreground"})}),
-        scenario("ThePageShowsTheSettings",
-                 {run(JsonNoConfig, "Halvane_Mode 1\nonGameStart 1\npage\n", 0,
-                      {"widget radio Plugin disabled false", "widget radio Activate sound true",
-                       "widget radio Set Window-Focus false", "widget text Focus/activate sound: false",
-                       "widget checkbox on kickoff countdown false",
-                       "widget checkbox on joining countdown false", "widget checkbox on game start true",
-                       "widget text Made by Dorvick false"},
-                      {"widget"})}),
+                      "window open\nclick Set Window-Focus\nclick on joining countdown\nonline "
+                      "on\nfire join\n",
+                      0, {"cvar Halvane_Mode 2", "cvar onGameJoin 1", "foreground"},
+                      {"cvar", "foreground"})}),
+        scenario(
+            "ThePageShowsTheSettings",
+            {run(JsonNoConfig, "Halvane_Mode 1\nonGameStart 1\npage\n", 0,
+                 {"widget radio Plugin disabled false", "widget radio Activate sound true",
+                  "widget radio Set Window-Focus false", "widget text Focus/activate sound: false",
+                  "widget checkbox on kickoff countdown false",
+                  "widget checkbox on joining countdown false",
+                  "widget checkbox on game start true", "widget text Made by Dorvick false"},
+                 {"widget"})}),
         scenario("HoveringAWidgetShowsItsTooltip",
-                 {run(JsonNoConfig, "hover Set Window-Focus\nhover Plugin disabled\nhover on game start\n", 0,
+                 {run(JsonNoConfig,
+                      "hover Set Window-Focus\nhover Plugin disabled\nhover on game start\n", 0,
                       {"tooltip Note: Focus does not work in Fullscreen Mode\nIf you want to focus "
                        "RocketLeague change the Display Mode to Borderless/Windowed",
                        "tooltip Set focus/activate sound when a game starts"},
                       {"tooltip"})}),
-        scenario("AReloadKeepsTheSettingsAndWhatThePluginMirrors",
-                 {run(JsonNoConfig, "Halvane_Mode 2\nonGameStart 1\nreload\nwindow open\nfire start\n", 0,
-                      {Loaded, "cvar Halvane_Mode 2", "cvar onGameStart 1", Loaded, "cvar Halvane_Mode 2",
-                       "cvar onKickOff 0", "cvar onGameJoin 0", "cvar onGameStart 1", "foreground"},
-                      {"loaded", "cvar", "foreground"})}),
+        scenario(
+            "AReloadKeepsTheSettingsAndWhatThePluginMirrors",
+            {run(
+                JsonNoConfig, "Halvane_Mode 2\nonGameStart 1\nreload\nwindow open\nfire start\n", 0,
+                {Loaded, "cvar Halvane_Mode 2", "cvar onGameStart 1", Loaded, "cvar Halvane_Mode 2",
+                 "cvar onKickOff 0", "cvar onGameJoin 0", "cvar onGameStart 1", "foreground"},
+                {"loaded", "cvar", "foreground"})}),
         scenario("TheConfigKeepsTheSettingsFromOneRunToTheNext",
                  {run(JsonConfig, "Halvane_Mode 1\nonKickOff 1\n", 0,
                       {"cvar Halvane_Mode 1", "cvar onKickOff 1"}, {"cvar"}),
@@ -151,51 +163,57 @@ const std::vector<Scenario>& scenarios() {
                  "",
                  "# halvane-host settings: one NAME VALUE a line\nHalvane_Mode 1\nonKickOff 1\n"
                  "onGameJoin 0\nonGameStart 0\n"),
-        scenario("TheDefaultConfigLivesInTheUsersConfigFolder",
-                 {inUserFolder(run({"--json"}, "onGameJoin 1\n", 0, {"cvar onGameJoin 1"}, {"cvar"})),
-                  inUserFolder(run({"--json"}, "onGameJoin\n", 0,
-                                   {"cvar Halvane_Mode 0", "cvar onKickOff 0", "cvar onGameJoin 1",
-                                    "cvar onGameStart 0", "cvar onGameJoin 1"},
-                                   {"cvar"}))}),
-        scenario("MalformedConfigLinesAreReportedAndTheRestApplied",
-                 {run(JsonConfig, "window open\nfire start\n", 0,
-                      {"error 2 *: expected NAME VALUE, found \"bogus\"", Loaded, "cvar Halvane_Mode 2",
-                       "error 3 *\"x\" is no number, as onKickOff needs", "cvar onGameStart 1",
-                       "error 5 *the plugin has no variable onLunch", Start, Found, "foreground"})},
-                 "Halvane_Mode 2\nbogus\nonKickOff x\nonGameStart 1\nonLunch 1\n",
-                 "Halvane_Mode 2\nbogus\nonKickOff x\nonGameStart 1\nonLunch 1\n"),
+        scenario(
+            "TheDefaultConfigLivesInTheUsersConfigFolder",
+            {inUserFolder(run({"--json"}, "onGameJoin 1\n", 0, {"cvar onGameJoin 1"}, {"cvar"})),
+             inUserFolder(run({"--json"}, "onGameJoin\n", 0,
+                              {"cvar Halvane_Mode 0", "cvar onKickOff 0", "cvar onGameJoin 1",
+                               "cvar onGameStart 0", "cvar onGameJoin 1"},
+                              {"cvar"}))}),
+        scenario(
+            "MalformedConfigLinesAreReportedAndTheRestApplied",
+            {run(JsonConfig, "window open\nfire start\n", 0,
+                 {"error 2 *: expected NAME VALUE, found \"bogus\"", Loaded, "cvar Halvane_Mode 2",
+                  "error 3 *\"x\" is no number, as onKickOff needs", "cvar onGameStart 1",
+                  "error 5 *the plugin has no variable onLunch", Start, Found, "foreground"})},
+            "Halvane_Mode 2\nbogus\nonKickOff x\nonGameStart 1\nonLunch 1\n",
+            "Halvane_Mode 2\nbogus\nonKickOff x\nonGameStart 1\nonLunch 1\n"),
         scenario("AnUnknownCommandStopsTheRunAtItsLine",
                  {run(JsonNoConfig, "Halvane_Mode 1\nfrobnicate 3\nHalvane_Mode 2\n", 1,
                       {Loaded, "cvar Halvane_Mode 1", "error 2 unknown command \"frobnicate\""})}),
-        scenario("AMalformedValueNamesItsLine",
-                 {run(JsonNoConfig, "# a comment\n\nonKickOff yes\n", 1,
-                      {"error 3 malformed value \"yes\" for onKickOff: it takes a number"}, {"error"}),
-                  run(JsonNoConfig, "online maybe\n", 1,
-                      {"error 1 malformed value \"maybe\" for online: expected on or off"}, {"error"}),
-                  run(JsonNoConfig, "fire\n", 1, {"error 1 malformed command*"}, {"error"}),
-                  run(JsonNoConfig, "click Play now\n", 1,
-                      {"error 1 the page shows no widget labelled \"Play now\""}, {"error"})}),
+        scenario(
+            "AMalformedValueNamesItsLine",
+            {run(JsonNoConfig, "# a comment\n\nonKickOff yes\n", 1,
+                 {"error 3 malformed value \"yes\" for onKickOff: it takes a number"}, {"error"}),
+             run(JsonNoConfig, "online maybe\n", 1,
+                 {"error 1 malformed value \"maybe\" for online: expected on or off"}, {"error"}),
+             run(JsonNoConfig, "fire\n", 1, {"error 1 malformed command*"}, {"error"}),
+             run(JsonNoConfig, "click Play now\n", 1,
+                 {"error 1 the page shows no widget labelled \"Play now\""}, {"error"})}),
         scenario("CommandsOnThePageNeedALoadedPlugin",
                  {run(JsonNoConfig, "unload\npage\n", 1, {Loaded, "error 2 no settings page*"})}),
-        scenario("AnErrorKeepsUnusualBytesValidJson",
-                 {run(JsonNoConfig, "bad\\cmd\x01\xc3\xa9\xff\n", 1,
-                      {"error 1 unknown command \"bad\\cmd\x01\xc3\xa9\xef\xbf\xbd\""}, {"error"})}),
+        scenario(
+            "AnErrorKeepsUnusualBytesValidJson",
+            {run(JsonNoConfig, "bad\\cmd\x01\xc3\xa9\xff\n", 1,
+                 {"error 1 unknown command \"bad\\cmd\x01\xc3\xa9\xef\xbf\xbd\""}, {"error"})}),
         scenario("AMissingModuleIsRefused",
                  {run(with(JsonNoConfig, {"--module", "{dir}/missing.so"}), "page\n", 1,
                       {"error 0 cannot open module {dir}/missing.so*"})}),
         scenario("AModuleWithoutARecordIsRefused",
-                 {run(with(JsonNoConfig, {"--module", "{build}/" FIXTURE_NO_RECORD_FILE}), "page\n", 1,
-                      {"error 0 *exports no registration record \"exports\""})}),
-        scenario("AModuleOfAnotherInterfaceVersionIsRefused",
-                 {run(with(JsonNoConfig, {"--module", "{build}/" FIXTURE_WRONG_API_VERSION_FILE}), "page\n", 1,
-                      {"error 0 *declares host interface version 94, this host has 95"})}),
+                 {run(with(JsonNoConfig, {"--module", "{build}/" FIXTURE_NO_RECORD_FILE}), "page\n",
+                      1, {"error 0 *exports no registration record \"exports\""})}),
+        scenario(
+            "AModuleOfAnotherInterfaceVersionIsRefused",
+            {run(with(JsonNoConfig, {"--module", "{build}/" FIXTURE_WRONG_API_VERSION_FILE}),
+                 "page\n", 1, {"error 0 *declares host interface version 94, this host has 95"})}),
         scenario("AnUnknownOptionIsAUsageError", {run({"--frobnicate"}, "", 2, {})}),
     };
     return table;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
@@ -264,8 +282,8 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
         std::vector<std::pair<std::string, std::string>> environment;
         if (step.configInUserFolder) environment.emplace_back(configFolderVariable(), dir.string());
 
-        const ProgramRun result =
-            runHostProgram(arguments, step.scriptOnStandardInput ? script.string() : "", environment);
+        const ProgramRun result = runHostProgram(
+            arguments, step.scriptOnStandardInput ? script.string() : "", environment);
 
         EXPECT_EQ(result.exitStatus, step.exitStatus);
         std::vector<std::string> observed;
@@ -274,7 +292,8 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
             ASSERT_TRUE(object) << "not a JSON object: " << line;
             auto what = valueOf(*object, "what");
             ASSERT_TRUE(what) << line;
-            if (step.kinds.empty() || step.kinds.count(*what)) observed.push_back(summaryOf(*object));
+            if (step.kinds.empty() || step.kinds.count(*what))
+                observed.push_back(summaryOf(*object));
         }
         std::vector<std::string> expected;
         for (const std::string& pattern : step.expected) {
@@ -283,7 +302,8 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
             expected.push_back(expand(pattern));
         }
         bool same = observed.size() == expected.size();
-        for (std::size_t i = 0; same && i < observed.size(); ++i) same = matches(observed[i], expected[i]);
+        for (std::size_t i = 0; same && i < observed.size(); ++i)
+            same = matches(observed[i], expected[i]);
         EXPECT_TRUE(same) << ::testing::PrintToString(observed) << "\nexpected\n"
                           << ::testing::PrintToString(expected);
     }
@@ -314,9 +334,9 @@ TEST(HostProgramExample, ShowsBothReactionsAndTheNote) {
             reactions.push_back("tooltip");
         }
     }
-    const std::vector<std::string> expected{"tooltip", Kickoff, "focus-message", "tooltip",
-                                            "tooltip", Start,   "foreground",    Join,
-                                            "tooltip"};
+    const std::vector<std::string> expected{"tooltip",    Kickoff,   "focus-message",
+                                            "tooltip",    "tooltip", Start,
+                                            "foreground", Join,      "tooltip"};
     EXPECT_EQ(reactions, expected);
 }
 
@@ -357,9 +377,10 @@ TEST(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << "Halvane_Mode 2\n";
 
-    EXPECT_EQ(runHostProgram({"--no-config", "--screenshot", plain.string(), script.string()}, "", {})
-                  .exitStatus,
-              0);
+    EXPECT_EQ(
+        runHostProgram({"--no-config", "--screenshot", plain.string(), script.string()}, "", {})
+            .exitStatus,
+        0);
     EXPECT_EQ(runHostProgram({"--no-config", "--screenshot", hovered.string(), "--hover",
                               "Set Window-Focus", script.string()},
                              "", {})

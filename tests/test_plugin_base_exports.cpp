@@ -21,8 +21,10 @@ struct ExportedPluginBase {
 
     explicit ExportedPluginBase(const pluginsdk::ModuleLibrary& module)
         : construct(find<Construct>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1Ev")),
-          copyConstruct(find<ConstructFrom>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1ERKS1_")),
-          moveConstruct(find<ConstructFrom>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1EOS1_")),
+          copyConstruct(
+              find<ConstructFrom>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1ERKS1_")),
+          moveConstruct(
+              find<ConstructFrom>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1EOS1_")),
           copyAssign(find<Assign>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginaSERKS1_")),
           moveAssign(find<Assign>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginaSEOS1_")),
           destroy(find<Destroy>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginD1Ev")) {}
@@ -58,10 +60,11 @@ protected:
                                                    });
     }
     std::shared_ptr<GameWrapper> game(const std::string& name) {
-        return std::shared_ptr<GameWrapper>(new GameWrapper(session), [this, name](GameWrapper* target) {
-            released.push_back(name);
-            delete target;
-        });
+        return std::shared_ptr<GameWrapper>(new GameWrapper(session),
+                                            [this, name](GameWrapper* target) {
+                                                released.push_back(name);
+                                                delete target;
+                                            });
     }
 
     pluginsdk::ModuleLibrary module{halvaneModulePath()};

@@ -19,7 +19,9 @@ struct RefusalCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusedModules : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -35,7 +37,8 @@ TEST_P(RefusedModules, AreRefusedWithTheirReasonAndNothingLoaded) {
         host.load(besideTests(GetParam().file));
         FAIL() << "loaded " << GetParam().file;
     } catch (const pluginsdk::ModuleError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos)
+            << error.what();
     }
     EXPECT_FALSE(host.loaded());
     EXPECT_TRUE(host.console().list().empty());
@@ -43,10 +46,10 @@ TEST_P(RefusedModules, AreRefusedWithTheirReasonAndNothingLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedModules,
-    ::testing::Values(RefusalCase{"Missing", "no_such_module.so", "cannot open module"},
-                      RefusalCase{"WithoutRecord", FIXTURE_NO_RECORD_FILE, "no registration record"},
-                      RefusalCase{"OlderInterface", FIXTURE_WRONG_API_VERSION_FILE,
-                                  "host interface version 94"}),
+    ::testing::Values(
+        RefusalCase{"Missing", "no_such_module.so", "cannot open module"},
+        RefusalCase{"WithoutRecord", FIXTURE_NO_RECORD_FILE, "no registration record"},
+        RefusalCase{"OlderInterface", FIXTURE_WRONG_API_VERSION_FILE, "host interface version 94"}),
     refusalName);
 
 TEST(PluginHost, FindsTheSettingsPageThroughTheObjectsTypeInformation) {

@@ -18,7 +18,9 @@ using Kind = pluginsdk::PageWidget::Kind;
 
 namespace pluginsdk {
 // Widgets in test output by kind, label and state.
-void PrintTo(const PageWidget& widget, std::ostream* out) { *out << describe(widget); }
+void PrintTo(const PageWidget& widget, std::ostream* out) {
+    *out << describe(widget);
+}
 }  // namespace pluginsdk
 
 namespace {
@@ -86,7 +88,9 @@ struct RadioCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const RadioCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RadioCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RadioClicks : public SettingsPage, public ::testing::WithParamInterface<RadioCase> {};
 
@@ -112,7 +116,9 @@ struct MissingCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.variable; }
+void PrintTo(const MissingCase& c, std::ostream* out) {
+    *out << c.variable;
+}
 
 class MissingVariable : public SettingsPage, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -147,16 +153,44 @@ TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
     EXPECT_EQ(radioStates(window.frame(page())), c.drawnAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RadioClicks,
-    ::testing::Values(
-        RadioCase{"DisableFromSetFocus", 2, "Plugin disabled", "0", {false, false, false}, {true, false, false}},
-        RadioCase{"OnlySoundFromDisabled", 0, "Activate sound", "1", {true, false, false}, {false, true, false}},
-        RadioCase{"OnlySoundFromSetFocus", 2, "Activate sound", "1", {false, false, false}, {false, true, false}},
-        RadioCase{"SetFocusFromOnlySound", 1, "Set Window-Focus", "2", {false, true, false}, {false, false, true}},
-        RadioCase{"SelectedAgain", 2, "Set Window-Focus", "2", {false, false, true}, {false, false, true}},
-        RadioCase{"FromAnUnknownMode", 5, "Activate sound", "1", {false, false, false}, {false, true, false}}),
-    radioName);
+INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks,
+                         ::testing::Values(RadioCase{"DisableFromSetFocus",
+                                                     2,
+                                                     "Plugin disabled",
+                                                     "0",
+                                                     {false, false, false},
+                                                     {true, false, false}},
+                                           RadioCase{"OnlySoundFromDisabled",
+                                                     0,
+                                                     "Activate sound",
+                                                     "1",
+                                                     {true, false, false},
+                                                     {false, true, false}},
+                                           RadioCase{"OnlySoundFromSetFocus",
+                                                     2,
+                                                     "Activate sound",
+                                                     "1",
+                                                     {false, false, false},
+                                                     {false, true, false}},
+                                           RadioCase{"SetFocusFromOnlySound",
+                                                     1,
+                                                     "Set Window-Focus",
+                                                     "2",
+                                                     {false, true, false},
+                                                     {false, false, true}},
+                                           RadioCase{"SelectedAgain",
+                                                     2,
+                                                     "Set Window-Focus",
+                                                     "2",
+                                                     {false, false, true},
+                                                     {false, false, true}},
+                                           RadioCase{"FromAnUnknownMode",
+                                                     5,
+                                                     "Activate sound",
+                                                     "1",
+                                                     {false, false, false},
+                                                     {false, true, false}}),
+                         radioName);
 
 TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
     set("onGameJoin", 1);
@@ -213,8 +247,8 @@ TEST_F(SettingsPage, EachCheckBoxShowsItsOwnTooltip) {
 
 TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
     ASSERT_TRUE(host.console().remove(GetParam().variable));
-    const std::vector<PageWidget> expected(fullPage.begin(),
-                                           fullPage.begin() + static_cast<long>(GetParam().widgetsLeft));
+    const std::vector<PageWidget> expected(
+        fullPage.begin(), fullPage.begin() + static_cast<long>(GetParam().widgetsLeft));
     EXPECT_EQ(window.frame(page()).widgets, expected);
     EXPECT_EQ(verticesInColour(ImVec4(1.0f, 0.0f, 0.4f, 0.5f)), 0);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
@@ -226,8 +260,10 @@ TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variables, MissingVariable,
-                         ::testing::Values(MissingCase{"Halvane_Mode", 0}, MissingCase{"onKickOff", 4},
-                                           MissingCase{"onGameJoin", 5}, MissingCase{"onGameStart", 6}),
+                         ::testing::Values(MissingCase{"Halvane_Mode", 0},
+                                           MissingCase{"onKickOff", 4},
+                                           MissingCase{"onGameJoin", 5},
+                                           MissingCase{"onGameStart", 6}),
                          missingName);
 
 TEST_F(SettingsPage, ThePageComesBackOnceTheVariableExistsAgain) {

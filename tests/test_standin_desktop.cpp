@@ -1,25 +1,25 @@
 // The stand-in desktop that replaces the Windows user interface on other systems.
 #if !defined(_WIN32)
-#include <gtest/gtest.h>
+#  include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#  include <string>
+#  include <vector>
 
-#include "pluginsdk/host/desktop.h"
+#  include "pluginsdk/host/desktop.h"
 
 namespace {
 
 class StandInDesktop : public ::testing::Test {
 protected:
     StandInDesktop() {
-        pluginsdk::observeWindowSystem(
-            {[this](const std::string& title, bool found) {
-                 seen.push_back("lookup " + title + (found ? " found" : " missing"));
-             },
-             [this](HWND, UINT message, WPARAM, LPARAM) {
-                 seen.push_back("message " + std::to_string(message));
-             },
-             [this](HWND) { seen.push_back("foreground"); }});
+        pluginsdk::observeWindowSystem({[this](const std::string& title, bool found) {
+                                            seen.push_back("lookup " + title +
+                                                           (found ? " found" : " missing"));
+                                        },
+                                        [this](HWND, UINT message, WPARAM, LPARAM) {
+                                            seen.push_back("message " + std::to_string(message));
+                                        },
+                                        [this](HWND) { seen.push_back("foreground"); }});
     }
     ~StandInDesktop() override { pluginsdk::observeWindowSystem({}); }
 

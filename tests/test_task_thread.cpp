@@ -31,6 +31,7 @@ TEST(TaskThread, WorkHandedOverFromSeveralThreadsRunsOnePieceAtATime) {
 
 TEST(TaskThread, AnExceptionReachesTheCallerAndTheThreadGoesOn) {
     TaskThread thread;
-    EXPECT_THROW(thread.call([]() -> int { throw std::runtime_error("refused"); }), std::runtime_error);
+    EXPECT_THROW(thread.call([]() -> int { throw std::runtime_error("refused"); }),
+                 std::runtime_error);
     EXPECT_EQ(thread.call([] { return 1; }), 1);
 }

@@ -1,13 +1,13 @@
 // The version resource that Windows shows for the module file.
 #if defined(_WIN32)
-#include <gtest/gtest.h>
+#  include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#  include <string>
+#  include <vector>
 
-#include <windows.h>
+#  include <windows.h>
 
-#include "support/module_files.h"
+#  include "support/module_files.h"
 
 namespace {
 

@@ -11,8 +11,8 @@ namespace validate {
 struct Settings {
     std::string modulePath;
     std::uint64_t seed = 0;
-    std::uint64_t steps = 100000;   // random steps, and rounds of the thread check
-    std::uint64_t cycles = 10000;   // load and unload rounds
+    std::uint64_t steps = 100000;  // random steps, and rounds of the thread check
+    std::uint64_t cycles = 10000;  // load and unload rounds
 };
 
 // A check's verdict; `detail` says what was seen, and for a failure, where.

@@ -29,7 +29,8 @@ public:
     }
 
     std::string modesOverTheRange() {
-        std::vector<std::int64_t> modes = {Int32Min, Int32Min + 1, -2, -1, 0, 1, 2, 3, Int32Max - 1, Int32Max};
+        std::vector<std::int64_t> modes = {Int32Min, Int32Min + 1, -2,      -1, 0, 1, 2,
+                                           3,        Int32Max - 1, Int32Max};
         const std::int64_t stride = (Int32Max - Int32Min) / SweepPoints;
         for (std::int64_t point = 0; point < SweepPoints; ++point) {
             modes.push_back(Int32Min + point * stride +
@@ -41,7 +42,8 @@ public:
             rig_.host().console().set(PluginVariables[ModeVariable].name, std::to_string(mode));
             const std::int32_t kept = valuesIn(rig_.host().console())[ModeVariable].value_or(-1);
             if (kept != keptWithinBounds(ModeVariable, mode)) {
-                return "mode " + std::to_string(mode) + " typed into the console was stored as " + std::to_string(kept);
+                return "mode " + std::to_string(mode) + " typed into the console was stored as " +
+                       std::to_string(kept);
             }
             store(ModeVariable, mode);
             for (GameEvent event : AllEvents) {
@@ -50,7 +52,8 @@ public:
             }
             const auto frame = window_.frame(rig_.page());
             if (frame.widgets != expectedPage(valuesIn(rig_.host().console()))) {
-                return "mode " + std::to_string(mode) + ": the page showed " + describe(frame.widgets);
+                return "mode " + std::to_string(mode) + ": the page showed " +
+                       describe(frame.widgets);
             }
         }
         store(ModeVariable, 2);
@@ -61,14 +64,17 @@ public:
         std::string binary;
         for (int byte = 0; byte < 256; ++byte) binary.push_back(static_cast<char>(byte));
         std::string longText(LongText, '\0');
-        for (char& byte : longText) byte = static_cast<char>(std::uniform_int_distribution<int>(-128, 127)(random_));
-        const std::string texts[] = {std::string(), longText, binary, std::string("%s%n%x\xff\xfe", 9)};
+        for (char& byte : longText)
+            byte = static_cast<char>(std::uniform_int_distribution<int>(-128, 127)(random_));
+        const std::string texts[] = {std::string(), longText, binary,
+                                     std::string("%s%n%x\xff\xfe", 9)};
         for (std::int32_t mode : {1, 2}) {
             store(ModeVariable, mode);
             for (const std::string& text : texts) {
                 for (GameEvent event : AllEvents) {
                     std::string problem = fireAndCompare(event, text);
-                    if (!problem.empty()) return "a text of " + std::to_string(text.size()) + " bytes: " + problem;
+                    if (!problem.empty())
+                        return "a text of " + std::to_string(text.size()) + " bytes: " + problem;
                 }
             }
         }
@@ -78,7 +84,8 @@ public:
     std::string drawingWithoutContext() {
         rig_.page().setGuiContext(0);
         const auto frame = window_.frame(rig_.page());
-        if (!frame.widgets.empty()) return "with no context the page still drew " + describe(frame.widgets);
+        if (!frame.widgets.empty())
+            return "with no context the page still drew " + describe(frame.widgets);
         window_.attach(rig_.page());
         const auto again = window_.frame(rig_.page());
         if (again.widgets != expectedPage(valuesIn(rig_.host().console()))) {
@@ -106,7 +113,8 @@ public:
             rig_.unload();
             rig_.load();
             model_.created();
-            if (valuesIn(rig_.host().console())[missing] != 0) return name + " came back with another value";
+            if (valuesIn(rig_.host().console())[missing] != 0)
+                return name + " came back with another value";
             for (std::size_t variable = 1; variable < VariableCount; ++variable) store(variable, 1);
             store(ModeVariable, 2);
             const auto restored = window_.frame(rig_.page());
@@ -130,7 +138,8 @@ private:
         const Effects seen = rig_.take();
         const Effects expected = model_.react(event, true, true);
         if (!(seen == expected)) {
-            return std::string(eventName(event)) + ": expected " + expected.describe() + ", seen " + seen.describe();
+            return std::string(eventName(event)) + ": expected " + expected.describe() + ", seen " +
+                   seen.describe();
         }
         return {};
     }
@@ -159,8 +168,9 @@ Outcome checkBadInput(const Settings& settings) {
         const std::string problem = (input.*part.run)();
         if (!problem.empty()) return Outcome::fail(std::string(part.name) + ": " + problem);
     }
-    return Outcome::pass(std::to_string(SweepPoints + 10) +
-                         " modes, empty, 1 MiB and binary event texts, no context, four variables missing in turn");
+    return Outcome::pass(
+        std::to_string(SweepPoints + 10) +
+        " modes, empty, 1 MiB and binary event texts, no context, four variables missing in turn");
 }
 
 }  // namespace validate

@@ -52,7 +52,8 @@ Outcome checkCycles(const Settings& settings) {
 
     const std::int64_t first = *std::max_element(live.begin(), live.begin() + Window);
     const std::int64_t last = *std::max_element(live.end() - Window, live.end());
-    const std::string figures = std::to_string(cycles) + " rounds; most live allocations in the first " +
+    const std::string figures = std::to_string(cycles) +
+                                " rounds; most live allocations in the first " +
                                 std::to_string(Window) + " rounds " + std::to_string(first) +
                                 ", in the last " + std::to_string(last);
     if (last > first) return Outcome::fail(figures);

@@ -19,14 +19,18 @@ struct FaultCase {
 // onLoad's calls, by kind: one registration and one attachment per variable, one hook per event.
 std::vector<FaultCase> onLoadCalls() {
     std::vector<FaultCase> cases;
-    for (std::size_t n = 1; n <= VariableCount; ++n) cases.push_back({HostOperation::RegisterCvar, n});
-    for (std::size_t n = 1; n <= VariableCount; ++n) cases.push_back({HostOperation::AddOnValueChanged, n});
-    for (std::size_t n = 1; n <= AllEvents.size(); ++n) cases.push_back({HostOperation::HookEventPost, n});
+    for (std::size_t n = 1; n <= VariableCount; ++n)
+        cases.push_back({HostOperation::RegisterCvar, n});
+    for (std::size_t n = 1; n <= VariableCount; ++n)
+        cases.push_back({HostOperation::AddOnValueChanged, n});
+    for (std::size_t n = 1; n <= AllEvents.size(); ++n)
+        cases.push_back({HostOperation::HookEventPost, n});
     return cases;
 }
 
 std::string label(const FaultCase& fault) {
-    return std::string(pluginsdk::operationName(fault.operation)) + " #" + std::to_string(fault.nth);
+    return std::string(pluginsdk::operationName(fault.operation)) + " #" +
+           std::to_string(fault.nth);
 }
 
 // What the host holds once onLoad stopped at the failing call: variables registered in order,
@@ -71,12 +75,15 @@ std::string loadFailingAt(const Settings& settings, const FaultCase& fault) {
     }
     std::size_t callbacks = 0;
     for (std::size_t i = 0; i < variables.size(); ++i) {
-        if (variables[i].name != PluginVariables[i].name) return "variable " + variables[i].name + " out of order";
-        if (variables[i].openHandles != 0) return "the plugin still holds a handle to " + variables[i].name;
+        if (variables[i].name != PluginVariables[i].name)
+            return "variable " + variables[i].name + " out of order";
+        if (variables[i].openHandles != 0)
+            return "the plugin still holds a handle to " + variables[i].name;
         callbacks += variables[i].callbackCount;
     }
     if (callbacks != expected.callbacks) {
-        return std::to_string(callbacks) + " callbacks attached, expected " + std::to_string(expected.callbacks);
+        return std::to_string(callbacks) + " callbacks attached, expected " +
+               std::to_string(expected.callbacks);
     }
     const auto hooks = rig.host().game().hookedEvents();
     if (hooks.size() != expected.hooks) {
@@ -111,7 +118,8 @@ Outcome checkFaults(const Settings& settings) {
         if (!problem.empty()) return Outcome::fail(label(fault) + ": " + problem);
     }
     return Outcome::pass(std::to_string(cases.size()) +
-                         " failing calls in onLoad: each reached the host, left the earlier steps in place, leaked nothing and unloaded");
+                         " failing calls in onLoad: each reached the host, left the earlier steps "
+                         "in place, leaked nothing and unloaded");
 }
 
 }  // namespace validate

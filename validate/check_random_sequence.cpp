@@ -51,7 +51,8 @@ public:
         if (expected_.foregroundChanges == 1 && !rig_.gameWindowInFront()) {
             return what_ + ": the game's window is not in front";
         }
-        if (valuesIn(rig_.host().console()) != values_) return what_ + ": the host's variables differ";
+        if (valuesIn(rig_.host().console()) != values_)
+            return what_ + ": the host's variables differ";
         return {};
     }
 
@@ -63,17 +64,20 @@ private:
             const std::size_t variable = anyVariable();
             const auto value = static_cast<std::int32_t>(between(0, PluginVariables[variable].max));
             what_ = "console " + name(variable) + " " + std::to_string(value);
-            if (!values_[variable]) return expectUnknown(console.set(name(variable), std::to_string(value)));
+            if (!values_[variable])
+                return expectUnknown(console.set(name(variable), std::to_string(value)));
             console.set(name(variable), std::to_string(value));
             stored(variable, value);
             return {};
         }
         case Action::TypePastBounds: {
             const std::size_t variable = anyVariable();
-            const std::int64_t value = between(0, 1) ? between(PluginVariables[variable].max + 1, Int32Max)
-                                                     : between(Int32Min, -1);
+            const std::int64_t value = between(0, 1)
+                                           ? between(PluginVariables[variable].max + 1, Int32Max)
+                                           : between(Int32Min, -1);
             what_ = "console " + name(variable) + " " + std::to_string(value);
-            if (!values_[variable]) return expectUnknown(console.set(name(variable), std::to_string(value)));
+            if (!values_[variable])
+                return expectUnknown(console.set(name(variable), std::to_string(value)));
             console.set(name(variable), std::to_string(value));
             stored(variable, keptWithinBounds(variable, value));
             return {};
@@ -83,7 +87,9 @@ private:
             what_ = "console " + name(variable) + " nonsense";
             const auto result = console.set(name(variable), "on");
             if (!values_[variable]) return expectUnknown(result);
-            return result == pluginsdk::SetResult::NotANumber ? "" : "a text that is no number was taken";
+            return result == pluginsdk::SetResult::NotANumber
+                       ? ""
+                       : "a text that is no number was taken";
         }
         case Action::StoreUnbounded: {
             const std::size_t variable = anyVariable();
@@ -98,7 +104,8 @@ private:
             if (!loaded_) return drawNothing();
             const auto choice = static_cast<std::size_t>(between(0, 2));
             what_ = std::string("click '") + RadioLabels[choice] + "'";
-            if (!window_.click(rig_.page(), RadioLabels[choice])) return "the page shows no such button";
+            if (!window_.click(rig_.page(), RadioLabels[choice]))
+                return "the page shows no such button";
             stored(ModeVariable, static_cast<std::int32_t>(choice));
             return {};
         }
@@ -129,7 +136,8 @@ private:
             const std::string text = eventText(event);
             what_ = std::string("fire ") + eventName(event) + " with a text of " +
                     std::to_string(text.size()) + " bytes";
-            if (loaded_) expected_ = model_.react(event, online_, gameWindow_ == GameWindow::Present);
+            if (loaded_)
+                expected_ = model_.react(event, online_, gameWindow_ == GameWindow::Present);
             rig_.host().game().fire(eventName(event), text);
             return {};
         }
@@ -203,7 +211,9 @@ private:
     }
 
     std::string expectUnknown(pluginsdk::SetResult result) {
-        return result == pluginsdk::SetResult::UnknownVariable ? "" : "a variable nobody registered took a value";
+        return result == pluginsdk::SetResult::UnknownVariable
+                   ? ""
+                   : "a variable nobody registered took a value";
     }
 
     std::string drawNothing() {

@@ -21,7 +21,8 @@ struct RenderThread {
     std::atomic<bool> failed{false};
 
     void run(pluginsdk::SettingsWindowHost& window, BakkesMod::Plugin::PluginSettingsWindow& page) {
-        const char* labels[] = {RadioLabels[1], PluginVariables[switchOf(GameEvent::JoinStart)].checkboxLabel,
+        const char* labels[] = {RadioLabels[1],
+                                PluginVariables[switchOf(GameEvent::JoinStart)].checkboxLabel,
                                 RadioLabels[2]};
         for (std::size_t i = 0; !stop.load(); ++i) {
             if (!window.click(page, labels[i % 3])) failed = true;
@@ -73,12 +74,14 @@ Outcome checkThreads(const Settings& settings) {
     render.stop = true;
     renderer.join();
     if (render.failed) return Outcome::fail("the render thread could not find a widget to click");
-    if (!problem.empty()) return Outcome::fail("round " + std::to_string(round + 1) + ": " + problem);
+    if (!problem.empty())
+        return Outcome::fail("round " + std::to_string(round + 1) + ": " + problem);
 
     // Once both threads are done, the plugin acts on the values the host ended with.
     PluginModel model;
     const VariableValues values = valuesIn(console);
-    for (std::size_t variable = 0; variable < VariableCount; ++variable) model.reported(variable, *values[variable]);
+    for (std::size_t variable = 0; variable < VariableCount; ++variable)
+        model.reported(variable, *values[variable]);
     for (GameEvent event : AllEvents) {
         rig.bringHostWindowToFront();
         rig.take();
@@ -86,8 +89,8 @@ Outcome checkThreads(const Settings& settings) {
         const Effects seen = rig.take();
         const Effects expected = model.react(event, true, true);
         if (!(seen == expected)) {
-            return Outcome::fail(std::string("after the threads, ") + eventName(event) + ": expected " +
-                                 expected.describe() + ", seen " + seen.describe());
+            return Outcome::fail(std::string("after the threads, ") + eventName(event) +
+                                 ": expected " + expected.describe() + ", seen " + seen.describe());
         }
     }
     return Outcome::pass(std::to_string(round) + " rounds of events on the game thread against " +

@@ -17,10 +17,8 @@ struct NamedCheck {
 };
 
 constexpr NamedCheck Checks[] = {
-    {"cycles", &validate::checkCycles},
-    {"random-sequence", &validate::checkRandomSequence},
-    {"faults", &validate::checkFaults},
-    {"threads", &validate::checkThreads},
+    {"cycles", &validate::checkCycles},      {"random-sequence", &validate::checkRandomSequence},
+    {"faults", &validate::checkFaults},      {"threads", &validate::checkThreads},
     {"bad-input", &validate::checkBadInput},
 };
 
@@ -29,7 +27,8 @@ constexpr char Usage[] =
     "checks: cycles, random-sequence, faults, threads, bad-input (default: all)\n";
 
 std::string moduleBesideProgram() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / HALVANE_MODULE_FILE).string();
+    return (std::filesystem::canonical("/proc/self/exe").parent_path() / HALVANE_MODULE_FILE)
+        .string();
 }
 
 bool parseNumber(const char* text, std::uint64_t& number) {
@@ -86,12 +85,12 @@ int main(int argc, char** argv) {
             outcome = validate::Outcome::fail(std::string("unexpected error: ") + error.what());
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::printf("%s %s (%.2f s): %s", outcome.passed ? "pass" : "fail", check.name, took.count(),
-                    outcome.detail.c_str());
+        std::printf("%s %s (%.2f s): %s", outcome.passed ? "pass" : "fail", check.name,
+                    took.count(), outcome.detail.c_str());
         if (!outcome.passed) {
             ++failed;
-            std::printf(" [replay: --seed %llu --check %s]", static_cast<unsigned long long>(settings.seed),
-                        check.name);
+            std::printf(" [replay: --seed %llu --check %s]",
+                        static_cast<unsigned long long>(settings.seed), check.name);
         }
         std::printf("\n");
         std::fflush(stdout);

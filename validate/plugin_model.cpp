@@ -25,7 +25,9 @@ const char* eventName(GameEvent event) {
     return GameFacts::TeamBeginsPlay;
 }
 
-std::size_t switchOf(GameEvent event) { return 1 + static_cast<std::size_t>(event); }
+std::size_t switchOf(GameEvent event) {
+    return 1 + static_cast<std::size_t>(event);
+}
 
 void PluginModel::created() {
     mode_ = 0;
@@ -66,7 +68,8 @@ std::vector<pluginsdk::PageWidget> expectedPage(const VariableValues& values) {
     widgets.push_back({Kind::Text, "Focus/activate sound:", false});
     for (std::size_t variable = 1; variable < VariableCount; ++variable) {
         if (!values[variable]) return widgets;
-        widgets.push_back({Kind::Checkbox, PluginVariables[variable].checkboxLabel, *values[variable] != 0});
+        widgets.push_back(
+            {Kind::Checkbox, PluginVariables[variable].checkboxLabel, *values[variable] != 0});
     }
     widgets.push_back({Kind::Text, "Made by Dorvick", false});
     return widgets;
@@ -88,7 +91,8 @@ namespace validate {
 
 std::int32_t keptWithinBounds(std::size_t variable, std::int64_t typed) {
     if (typed < 0) return 0;
-    if (typed > PluginVariables[variable].max) return static_cast<std::int32_t>(PluginVariables[variable].max);
+    if (typed > PluginVariables[variable].max)
+        return static_cast<std::int32_t>(PluginVariables[variable].max);
     return static_cast<std::int32_t>(typed);
 }
 

@@ -16,15 +16,15 @@ namespace validate {
 // variables it owns, what each event does given the mirrored settings, and what its page shows.
 
 enum class GameEvent { KickoffCountdown, JoinStart, TeamBeginPlay };
-inline constexpr std::array<GameEvent, 3> AllEvents = {GameEvent::KickoffCountdown,
-                                                      GameEvent::JoinStart, GameEvent::TeamBeginPlay};
+inline constexpr std::array<GameEvent, 3> AllEvents = {
+    GameEvent::KickoffCountdown, GameEvent::JoinStart, GameEvent::TeamBeginPlay};
 const char* eventName(GameEvent event);
 
 // The plugin's variables in the order it registers them; index 0 is the mode, 1 to 3 the switches
 // in the order of AllEvents.
 struct VariableRule {
     const char* name;
-    std::int64_t max;  // every lower bound is 0
+    std::int64_t max;           // every lower bound is 0
     const char* checkboxLabel;  // null for the mode
 };
 inline constexpr std::size_t VariableCount = 4;
@@ -33,7 +33,7 @@ inline constexpr std::size_t ModeVariable = 0;
 std::size_t switchOf(GameEvent event);
 
 inline constexpr std::array<const char*, 3> RadioLabels = {"Plugin disabled", "Activate sound",
-                                                          "Set Window-Focus"};
+                                                           "Set Window-Focus"};
 
 // What the plugin object remembers: the values the host last reported through its callbacks.
 class PluginModel {

@@ -13,7 +13,8 @@ std::string Effects::describe() const {
 
 namespace {
 
-std::shared_ptr<pluginsdk::ConsoleVariables> consoleWith(std::shared_ptr<pluginsdk::FaultPlan> faults) {
+std::shared_ptr<pluginsdk::ConsoleVariables> consoleWith(
+    std::shared_ptr<pluginsdk::FaultPlan> faults) {
     auto console = pluginsdk::ConsoleVariables::create();
     console->useFaultPlan(std::move(faults));
     return console;
@@ -32,7 +33,8 @@ Rig::Rig(std::string modulePath, pluginsdk::SettingsWindowHost* settings,
     : modulePath_(std::move(modulePath)),
       settings_(settings),
       host_(consoleWith(faults), gameWith(faults)) {
-    pluginsdk::observeWindowSystem({[this](const std::string&, bool) { ++lookups_; }, {},
+    pluginsdk::observeWindowSystem({[this](const std::string&, bool) { ++lookups_; },
+                                    {},
                                     [this](HWND) { ++foregroundChanges_; }});
     host_.game().onOnlineAsked([this](bool) { ++onlineAsked_; });
     hostWindow_.bringToFront();
@@ -49,7 +51,9 @@ void Rig::load() {
     if (settings_) settings_->attach(page());
 }
 
-void Rig::unload() { host_.unload(); }
+void Rig::unload() {
+    host_.unload();
+}
 
 void Rig::openGameWindow(const std::string& title) {
     gameWindow_.reset();
@@ -63,7 +67,9 @@ void Rig::openGameWindow(const std::string& title) {
         });
 }
 
-void Rig::closeGameWindow() { gameWindow_.reset(); }
+void Rig::closeGameWindow() {
+    gameWindow_.reset();
+}
 
 bool Rig::gameWindowInFront() const {
     return gameWindow_ && pluginsdk::foregroundWindow() == gameWindow_->handle();

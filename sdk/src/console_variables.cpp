@@ -35,8 +35,9 @@ struct ConsoleVariables::State {
     FaultPlanSlot faults;
 
     std::shared_ptr<ConsoleVariable> lookUp(const std::string& name) const {
-        auto found = std::find_if(variables.begin(), variables.end(),
-                                  [&](const auto& variable) { return variable->info.name == name; });
+        auto found = std::find_if(variables.begin(), variables.end(), [&](const auto& variable) {
+            return variable->info.name == name;
+        });
         return found == variables.end() ? nullptr : *found;
     }
 
@@ -54,7 +55,8 @@ std::optional<double> parseNumber(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     double number = std::strtod(begin, &end);
-    if (end != begin + text.size() || errno == ERANGE || !std::isfinite(number)) return std::nullopt;
+    if (end != begin + text.size() || errno == ERANGE || !std::isfinite(number))
+        return std::nullopt;
     return number;
 }
 
@@ -142,7 +144,9 @@ void ConsoleVariables::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
     state_->faults.use(std::move(plan));
 }
 
-void ConsoleVariables::enter(HostOperation operation) { state_->faults.enter(operation); }
+void ConsoleVariables::enter(HostOperation operation) {
+    state_->faults.enter(operation);
+}
 
 CVarWrapper ConsoleVariables::registerVariable(const VariableInfo& info) {
     enter(HostOperation::RegisterCvar);

@@ -23,11 +23,17 @@ CVarWrapper::CVarWrapper(std::shared_ptr<pluginsdk::ConsoleVariables> console,
                          std::shared_ptr<pluginsdk::ConsoleVariable> variable) noexcept
     : console_(std::move(console)), variable_(std::move(variable)) {}
 
-CVarWrapper::operator bool() const noexcept { return variable_ != nullptr; }
+CVarWrapper::operator bool() const noexcept {
+    return variable_ != nullptr;
+}
 
-std::string CVarWrapper::getCVarName() const { return console_->nameOf(*variable_); }
+std::string CVarWrapper::getCVarName() const {
+    return console_->nameOf(*variable_);
+}
 
-std::string CVarWrapper::getStringValue() const { return console_->valueOf(*variable_); }
+std::string CVarWrapper::getStringValue() const {
+    return console_->valueOf(*variable_);
+}
 
 float CVarWrapper::getFloatValue() const {
     return static_cast<float>(numberOf(getStringValue()));
@@ -40,9 +46,13 @@ int CVarWrapper::getIntValue() const {
     return static_cast<int>(number);
 }
 
-bool CVarWrapper::getBoolValue() const { return getIntValue() != 0; }
+bool CVarWrapper::getBoolValue() const {
+    return getIntValue() != 0;
+}
 
-void CVarWrapper::setValue(int value) { setValue(std::to_string(value)); }
+void CVarWrapper::setValue(int value) {
+    setValue(std::to_string(value));
+}
 
 void CVarWrapper::setValue(float value) {
     char text[32];
@@ -59,7 +69,8 @@ void CVarWrapper::addOnValueChanged(ValueChangedCallback callback) {
     console_->attach(*variable_, std::move(callback));
 }
 
-CVarManagerWrapper::CVarManagerWrapper(std::shared_ptr<pluginsdk::ConsoleVariables> console) noexcept
+CVarManagerWrapper::CVarManagerWrapper(
+    std::shared_ptr<pluginsdk::ConsoleVariables> console) noexcept
     : console_(std::move(console)) {}
 
 CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue,
@@ -78,4 +89,6 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
     return console_->registerVariable(info);
 }
 
-CVarWrapper CVarManagerWrapper::getCvar(std::string name) { return console_->handleFor(name); }
+CVarWrapper CVarManagerWrapper::getCvar(std::string name) {
+    return console_->handleFor(name);
+}

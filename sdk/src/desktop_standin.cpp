@@ -68,7 +68,9 @@ TopLevelWindow::~TopLevelWindow() {
     delete handle_;
 }
 
-void TopLevelWindow::bringToFront() { makeForeground(handle_); }
+void TopLevelWindow::bringToFront() {
+    makeForeground(handle_);
+}
 
 HWND foregroundWindow() {
     Desktop& d = desktop();
@@ -122,6 +124,7 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-BOOL SetForegroundWindow(HWND window) { return makeForeground(window) ? 1 : 0; }
-
+BOOL SetForegroundWindow(HWND window) {
+    return makeForeground(window) ? 1 : 0;
+}
 }

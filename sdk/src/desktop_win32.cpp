@@ -11,7 +11,8 @@ using Handler = pluginsdk::TopLevelWindow::MessageHandler;
 LRESULT CALLBACK hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* handler = reinterpret_cast<Handler*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (handler && *handler) (*handler)(message, wParam, lParam);
@@ -39,8 +40,8 @@ TopLevelWindow::TopLevelWindow(const std::string& title, MessageHandler onMessag
     registerWindowClass();
     // The handler lives as long as the window; the window procedure finds it in the user data.
     auto* handler = new Handler(std::move(onMessage));
-    handle_ = CreateWindowExA(0, WindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 320, 200,
-                              nullptr, nullptr, GetModuleHandleA(nullptr), handler);
+    handle_ = CreateWindowExA(0, WindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 320,
+                              200, nullptr, nullptr, GetModuleHandleA(nullptr), handler);
     if (!handle_) {
         delete handler;
         return;
@@ -60,8 +61,12 @@ void TopLevelWindow::bringToFront() {
     if (handle_) SetForegroundWindow(handle_);
 }
 
-HWND foregroundWindow() { return GetForegroundWindow(); }
+HWND foregroundWindow() {
+    return GetForegroundWindow();
+}
 
-bool observeWindowSystem(WindowSystemObserver) { return false; }
+bool observeWindowSystem(WindowSystemObserver) {
+    return false;
+}
 
 }  // namespace pluginsdk

@@ -4,7 +4,9 @@ namespace pluginsdk {
 
 namespace {
 
-std::size_t indexOf(HostOperation operation) { return static_cast<std::size_t>(operation); }
+std::size_t indexOf(HostOperation operation) {
+    return static_cast<std::size_t>(operation);
+}
 
 }  // namespace
 

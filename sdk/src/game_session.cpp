@@ -30,7 +30,9 @@ std::shared_ptr<GameWrapper> GameSession::makeGameWrapper() {
     return std::make_shared<GameWrapper>(shared_from_this());
 }
 
-std::size_t GameSession::fire(const std::string& eventName) { return fire(eventName, eventName); }
+std::size_t GameSession::fire(const std::string& eventName) {
+    return fire(eventName, eventName);
+}
 
 std::size_t GameSession::fire(const std::string& eventName, const std::string& argument) {
     std::vector<std::shared_ptr<EventCallback>> due;
@@ -76,7 +78,9 @@ void GameSession::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
     state_->faults.use(std::move(plan));
 }
 
-void GameSession::enter(HostOperation operation) { state_->faults.enter(operation); }
+void GameSession::enter(HostOperation operation) {
+    state_->faults.enter(operation);
+}
 
 void GameSession::hook(std::string eventName, EventCallback callback) {
     enter(HostOperation::HookEventPost);
@@ -111,4 +115,6 @@ void GameWrapper::HookEventPost(std::string eventName, EventCallback callback) {
     session_->hook(std::move(eventName), std::move(callback));
 }
 
-bool GameWrapper::IsInOnlineGame() { return session_->askOnline(); }
+bool GameWrapper::IsInOnlineGame() {
+    return session_->askOnline();
+}

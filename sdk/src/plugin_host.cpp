@@ -107,7 +107,9 @@ PluginHost::PluginHost() : PluginHost(ConsoleVariables::create(), GameSession::c
 PluginHost::PluginHost(std::shared_ptr<ConsoleVariables> console, std::shared_ptr<GameSession> game)
     : console_(std::move(console)), game_(std::move(game)) {}
 
-PluginHost::~PluginHost() { unload(); }
+PluginHost::~PluginHost() {
+    unload();
+}
 
 void PluginHost::load(const std::string& modulePath) {
     unload();
@@ -138,11 +140,17 @@ void PluginHost::unload() {
     loaded->library.reset();
 }
 
-bool PluginHost::loaded() const { return loaded_ != nullptr; }
+bool PluginHost::loaded() const {
+    return loaded_ != nullptr;
+}
 
-const PluginRecord* PluginHost::record() const { return loaded_ ? loaded_->record : nullptr; }
+const PluginRecord* PluginHost::record() const {
+    return loaded_ ? loaded_->record : nullptr;
+}
 
-BakkesModPlugin* PluginHost::plugin() const { return loaded_ ? loaded_->plugin.get() : nullptr; }
+BakkesModPlugin* PluginHost::plugin() const {
+    return loaded_ ? loaded_->plugin.get() : nullptr;
+}
 
 PluginSettingsWindow* PluginHost::settingsWindow() const {
     return loaded_ ? loaded_->settingsWindow : nullptr;

@@ -51,7 +51,8 @@ std::vector<PageWidget> widgetsInLog(const std::string& log) {
             PageWidget widget;
             std::string marker = line.substr(at, 3);
             if (marker == "(x)" || marker == "( )" || marker == "[x]" || marker == "[ ]") {
-                widget.kind = marker[0] == '(' ? PageWidget::Kind::RadioButton : PageWidget::Kind::Checkbox;
+                widget.kind =
+                    marker[0] == '(' ? PageWidget::Kind::RadioButton : PageWidget::Kind::Checkbox;
                 widget.state = marker[1] == 'x';
                 at += 3;
                 while (at < line.size() && line[at] == ' ') ++at;
@@ -137,7 +138,9 @@ struct SettingsWindowHost::State {
     std::function<void()> render;
     std::string log;  // what Dear ImGui's log handed to the clipboard during this frame
 
-    static void captureLog(void* state, const char* text) { static_cast<State*>(state)->log += text; }
+    static void captureLog(void* state, const char* text) {
+        static_cast<State*>(state)->log += text;
+    }
 
     PageFrame draw(BakkesMod::Plugin::PluginSettingsWindow& page, ImGuiID seek, ImRect* seekRect) {
         CurrentContext current(context);
@@ -224,7 +227,8 @@ struct SettingsWindowHost::State {
     }
 };
 
-SettingsWindowHost::SettingsWindowHost(std::string windowTitle) : state_(std::make_unique<State>()) {
+SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
+    : state_(std::make_unique<State>()) {
     state_->windowTitle = std::move(windowTitle);
     ImGuiContext* previous = ImGui::GetCurrentContext();
     state_->context = ImGui::CreateContext();
@@ -244,9 +248,13 @@ SettingsWindowHost::SettingsWindowHost(std::string windowTitle) : state_(std::ma
     ImGui::SetCurrentContext(previous);
 }
 
-SettingsWindowHost::~SettingsWindowHost() { ImGui::DestroyContext(state_->context); }
+SettingsWindowHost::~SettingsWindowHost() {
+    ImGui::DestroyContext(state_->context);
+}
 
-ImGuiContext* SettingsWindowHost::context() const { return state_->context; }
+ImGuiContext* SettingsWindowHost::context() const {
+    return state_->context;
+}
 
 void SettingsWindowHost::attach(BakkesMod::Plugin::PluginSettingsWindow& page) const {
     page.setGuiContext(reinterpret_cast<std::uintptr_t>(state_->context));
@@ -278,8 +286,12 @@ std::optional<PageFrame> SettingsWindowHost::click(BakkesMod::Plugin::PluginSett
     return state_->draw(page, 0, nullptr);
 }
 
-void SettingsWindowHost::moveMouseAway() { state_->setMouse(MouseAway, false); }
+void SettingsWindowHost::moveMouseAway() {
+    state_->setMouse(MouseAway, false);
+}
 
-void SettingsWindowHost::onRendered(std::function<void()> render) { state_->render = std::move(render); }
+void SettingsWindowHost::onRendered(std::function<void()> render) {
+    state_->render = std::move(render);
+}
 
 }  // namespace pluginsdk

@@ -93,14 +93,30 @@ private:
             const char escaped = peek();
             ++at_;
             switch (escaped) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 auto unit = hex4();
                 if (!unit) return std::nullopt;
@@ -123,8 +139,9 @@ private:
 
     std::optional<std::string> literal() {
         const std::size_t start = at_;
-        while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) ||
-                                      text_[at_] == '-' || text_[at_] == '+' || text_[at_] == '.')) {
+        while (at_ < text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '-' ||
+                text_[at_] == '+' || text_[at_] == '.')) {
             ++at_;
         }
         const std::string word = text_.substr(start, at_ - start);
@@ -142,7 +159,9 @@ private:
 
 }  // namespace
 
-std::optional<JsonObject> parseJsonObject(const std::string& line) { return Reader(line).object(); }
+std::optional<JsonObject> parseJsonObject(const std::string& line) {
+    return Reader(line).object();
+}
 
 std::optional<std::string> valueOf(const JsonObject& object, const std::string& key) {
     for (const auto& [name, value] : object) {

@@ -25,4 +25,6 @@ std::string besideTests(const std::string& fileName) {
     return (testProgramFolder() / fileName).string();
 }
 
-std::string halvaneModulePath() { return besideTests(HALVANE_MODULE_FILE); }
+std::string halvaneModulePath() {
+    return besideTests(HALVANE_MODULE_FILE);
+}

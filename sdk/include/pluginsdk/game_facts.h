@@ -7,7 +7,8 @@ namespace GameFacts {
 inline constexpr const char* MainWindowTitle = "Rocket League (64-bit, DX11, Cooked)";
 
 // Game functions a plugin may hook by name.
-inline constexpr const char* KickoffCountdownBegins = "Function GameEvent_Soccar_TA.Countdown.BeginState";
+inline constexpr const char* KickoffCountdownBegins =
+    "Function GameEvent_Soccar_TA.Countdown.BeginState";
 inline constexpr const char* OnlineJoinStarts = "Function ProjectX.OnlineGameJoinGame_X.StartJoin";
 inline constexpr const char* TeamBeginsPlay = "Function TAGame.Team_TA.PostBeginPlay";
 

@@ -13,23 +13,24 @@ inline constexpr std::int32_t PluginKindStandard = 1;
 inline constexpr const char* PluginRecordSymbol = "exports";
 
 // Returns the address of the module's std::shared_ptr<BakkesModPlugin> owner, which holds the one
-// plugin object; the same address on every call. The caller reads the owner there and never frees it.
+// plugin object; the same address on every call. The caller reads the owner there and never frees
+// it.
 using CreatePluginFunction = std::uintptr_t (*)();
 // Empties that owner and gives up the module's reference to the plugin object. Does nothing when
 // the owner is already empty.
 using DestroyPluginFunction = void (*)();
 
-// Exported by name as data; the module never reads or writes it after load. 64 bytes, little-endian,
-// 64-bit addresses; the texts are constant and zero-terminated.
+// Exported by name as data; the module never reads or writes it after load. 64 bytes,
+// little-endian, 64-bit addresses; the texts are constant and zero-terminated.
 struct PluginRecord {
-    std::int32_t apiVersion;     // PluginApiVersion
-    std::uint32_t reserved0;     // zero
-    const char* sourceFile;      // the module's main source file at build time; informational
+    std::int32_t apiVersion;  // PluginApiVersion
+    std::uint32_t reserved0;  // zero
+    const char* sourceFile;   // the module's main source file at build time; informational
     const char* className;
-    const char* displayName;     // equal to what getDisplayName returns
-    const char* versionText;     // "major.minor.patch"
-    std::int32_t typeFlags;      // PluginKindStandard
-    std::uint32_t reserved1;     // zero
+    const char* displayName;  // equal to what getDisplayName returns
+    const char* versionText;  // "major.minor.patch"
+    std::int32_t typeFlags;   // PluginKindStandard
+    std::uint32_t reserved1;  // zero
     CreatePluginFunction createFn;
     DestroyPluginFunction destroyFn;
 };

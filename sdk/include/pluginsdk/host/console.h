@@ -47,7 +47,8 @@ public:
     std::vector<VariableInfo> list() const;  // in order of registration
     std::optional<VariableInfo> find(const std::string& name) const;
 
-    // As the console sets a value: bounded variables take numbers only and keep within their bounds.
+    // As the console sets a value: bounded variables take numbers only and keep within their
+    // bounds.
     SetResult set(const std::string& name, const std::string& value);
     // Stores the value as given, past the bounds if need be, then runs the callbacks.
     SetResult storeUnbounded(const std::string& name, const std::string& value);
