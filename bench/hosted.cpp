@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "pluginsdk/host/program_folder.h"
+
 namespace bench {
 
 const char* moduleFile() {
@@ -9,8 +11,7 @@ const char* moduleFile() {
 }
 
 std::string modulePath() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / HALVANE_MODULE_FILE)
-        .string();
+    return (std::filesystem::path(pluginsdk::programFolder()) / HALVANE_MODULE_FILE).string();
 }
 
 }  // namespace bench

@@ -7,7 +7,7 @@
 #include "host_version.h"
 #include "match_host.h"
 #include "observation_log.h"
-#include "program_folder.h"
+#include "pluginsdk/host/program_folder.h"
 #include "script_console.h"
 
 namespace {
@@ -36,7 +36,7 @@ int play(const HostOptions& options) {
     try {
         MatchHost host(log, configPath);
         host.load(options.modulePath ? *options.modulePath
-                                     : programFolder() + "/" + HALVANE_MODULE_FILE);
+                                     : pluginsdk::programFolder() + "/" + HALVANE_MODULE_FILE);
         host.settle();
         ScriptConsole console(host, log);
         if (!console.run(options.scriptPath ? scriptFile : std::cin)) return Failure;

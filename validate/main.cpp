@@ -8,6 +8,7 @@
 #include <string>
 
 #include "check.h"
+#include "pluginsdk/host/program_folder.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ constexpr char Usage[] =
     "checks: cycles, random-sequence, faults, threads, bad-input (default: all)\n";
 
 std::string moduleBesideProgram() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / HALVANE_MODULE_FILE)
-        .string();
+    return (std::filesystem::path(pluginsdk::programFolder()) / HALVANE_MODULE_FILE).string();
 }
 
 bool parseNumber(const char* text, std::uint64_t& number) {

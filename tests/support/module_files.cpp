@@ -2,27 +2,10 @@
 
 #include <filesystem>
 
-#if defined(_WIN32)
-#  define WIN32_LEAN_AND_MEAN
-#  include <windows.h>
-#endif
-
-namespace {
-
-std::filesystem::path testProgramFolder() {
-#if defined(_WIN32)
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-#else
-    return std::filesystem::canonical("/proc/self/exe").parent_path();
-#endif
-}
-
-}  // namespace
+#include "pluginsdk/host/program_folder.h"
 
 std::string besideTests(const std::string& fileName) {
-    return (testProgramFolder() / fileName).string();
+    return (std::filesystem::path(pluginsdk::programFolder()) / fileName).string();
 }
 
 std::string halvaneModulePath() {

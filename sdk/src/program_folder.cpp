@@ -1,4 +1,4 @@
-#include "program_folder.h"
+#include "pluginsdk/host/program_folder.h"
 
 #include <filesystem>
 
@@ -9,6 +9,8 @@
 #  include <windows.h>
 #endif
 
+namespace pluginsdk {
+
 std::string programFolder() {
 #if defined(_WIN32)
     char path[MAX_PATH];
@@ -18,3 +20,5 @@ std::string programFolder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().string();
 #endif
 }
+
+}  // namespace pluginsdk
