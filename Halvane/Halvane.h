@@ -7,8 +7,6 @@
 #include "pluginsdk/plugin.h"
 #include "pluginsdk/registration.h"
 
-// Gives the game's window the focus, or just its sound, when a kickoff countdown begins online,
-// when joining an online game starts, and when a game starts.
 // What the plugin does to the game's window at each moment.
 enum HalvaneMode : std::int32_t {
     ModeDisabled = 0,
@@ -16,6 +14,8 @@ enum HalvaneMode : std::int32_t {
     ModeSetFocus = 2,   // the game's window becomes the foreground window
 };
 
+// Gives the game's window the focus, or just its sound, when a kickoff countdown begins online,
+// when joining an online game starts, and when a game starts.
 class Halvane final : public BakkesMod::Plugin::BakkesModPlugin,
                       public BakkesMod::Plugin::PluginSettingsWindow {
 public:
@@ -42,8 +42,11 @@ public:
     // A HalvaneMode, or whatever the host let through.
     std::atomic<std::int32_t> mode{ModeDisabled};
 
+    // The host shares the object's layout: each mirror must be a plain bool or 32-bit integer.
     static_assert(std::atomic<bool>::is_always_lock_free &&
                   std::atomic<std::int32_t>::is_always_lock_free);
+    static_assert(sizeof(std::atomic<bool>) == sizeof(bool) &&
+                  sizeof(std::atomic<std::int32_t>) == sizeof(std::int32_t));
 };
 
 extern "C" {

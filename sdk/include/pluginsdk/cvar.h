@@ -14,11 +14,13 @@ struct ConsoleVariable;
 class CVarWrapper;
 
 // Runs after every change of a variable's value; receives the value from before the change and a
-// handle that reads the new one.
+// handle that reads the new one. It runs on the thread that made the change (the game thread for
+// the console, the render thread for a settings page), outside the console's locks, so it may use
+// the console itself. The host keeps it until it discards the plugin's callbacks.
 using ValueChangedCallback = std::function<void(std::string oldValue, CVarWrapper variable)>;
 
 // A copyable handle to one console variable; an empty handle fails the truth test and must not be
-// used otherwise.
+// used otherwise. Handles may be used from any thread.
 class PLUGINSDK_API CVarWrapper {
 public:
     CVarWrapper() noexcept;
