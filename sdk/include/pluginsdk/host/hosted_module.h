@@ -17,10 +17,10 @@ namespace pluginsdk {
 // What a hosted plugin did, as the host and the window system saw it.
 struct PLUGINSDK_API Effects {
     int onlineAsked = 0;        // IsInOnlineGame answered by the rig's game session
-    int lookups = 0;            // FindWindowA, whoever called it: a lookup names no window
+    int lookups = 0;            // FindWindowA; a lookup names no window, so every rig counts it
     int focusMessages = 0;      // WM_SETFOCUS with both parameters 0, handled by the game's window
     int otherMessages = 0;      // every other message the game's window handled
-    int foregroundChanges = 0;  // the game's window made the foreground window
+    int foregroundChanges = 0;  // the game's window made the foreground window, again or not
 
     bool operator==(const Effects& other) const;
     bool operator!=(const Effects& other) const { return !(*this == other); }
@@ -45,7 +45,9 @@ struct EffectListener {
 // Threads: takeEffects() and effects() may be called from any thread, and effects are counted on
 // whatever thread the plugin acts from. The console and the game session are safe to use from
 // several threads (PluginHost says which thread loads). Everything else belongs to one thread at a
-// time, the host's game thread; on Windows that thread also delivers the windows' messages.
+// time, the host's game thread; on Windows that thread also delivers the windows' messages. The
+// stand-in desktop runs a window's handler on the sending thread: close the game's window only
+// while no other thread may be sending to it.
 //
 // Where the window system cannot be observed (Windows: observesWindowSystem() is false), lookups
 // and foreground changes are not counted, and the game window's other messages include the window
