@@ -77,20 +77,20 @@ TEST_P(EventReactions, ActOnTheGameWindowAsTheSettingsSay) {
     set("onGameStart", c.start);
     set("Halvane_Mode", c.mode);
     host.game().setOnline(c.online);
-    if (c.window != Window::Open) closeGameWindow();
-    if (c.window == Window::Renamed) openGameWindow("Rocket League");
+    if (c.window != Window::Open) rig.closeGameWindow();
+    if (c.window == Window::Renamed) rig.openGameWindow("Rocket League");
 
     fire(c.event);
 
-    EXPECT_EQ(seen.onlineAsked, c.onlineAsked);
+    EXPECT_EQ(seen().onlineAsked, c.onlineAsked);
     if (lookupsVisible) {
-        EXPECT_EQ(seen.lookups.size(), static_cast<std::size_t>(c.lookups));
-        for (const auto& title : seen.lookups) EXPECT_EQ(title, GameFacts::MainWindowTitle);
+        EXPECT_EQ(seen().lookups, c.lookups);
+        for (const auto& title : lookedUp) EXPECT_EQ(title, GameFacts::MainWindowTitle);
     }
-    EXPECT_EQ(seen.focusMessages, c.focusMessages);
-    EXPECT_EQ(gameWindowInFront(), c.inFront);
+    EXPECT_EQ(seen().focusMessages, c.focusMessages);
+    EXPECT_EQ(rig.gameWindowInFront(), c.inFront);
     if (!c.inFront) {
-        EXPECT_EQ(pluginsdk::foregroundWindow(), hostWindow.handle());
+        EXPECT_TRUE(rig.hostWindowInFront());
     }
 }
 
@@ -99,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, EventReactions, ::testing::ValuesIn(reactionCase
 TEST_F(HostedHalvane, NothingHappensBeforeTheHostReportsAnyValue) {
     host.game().setOnline(true);
     for (const char* event : {Kickoff, Join, Start}) fire(event);
-    EXPECT_EQ(seen.onlineAsked, 0);
-    EXPECT_TRUE(seen.lookups.empty());
-    EXPECT_EQ(seen.focusMessages, 0);
-    EXPECT_FALSE(gameWindowInFront());
+    EXPECT_EQ(seen().onlineAsked, 0);
+    EXPECT_EQ(seen().lookups, 0);
+    EXPECT_TRUE(lookedUp.empty());
+    EXPECT_EQ(seen().focusMessages, 0);
+    EXPECT_FALSE(rig.gameWindowInFront());
 }
 
 TEST_F(HostedHalvane, EachFiringRepeatsTheAction) {
@@ -110,7 +111,7 @@ TEST_F(HostedHalvane, EachFiringRepeatsTheAction) {
     set("Halvane_Mode", 1);
     fire(Join);
     fire(Join);
-    EXPECT_EQ(seen.focusMessages, 2);
+    EXPECT_EQ(seen().focusMessages, 2);
 }
 
 TEST_F(HostedHalvane, TheEventsTextHasNoInfluence) {
@@ -119,7 +120,7 @@ TEST_F(HostedHalvane, TheEventsTextHasNoInfluence) {
     const std::string texts[] = {"", "Function TAGame.Team_TA.PostBeginPlay",
                                  std::string(1 << 16, 'x'), std::string("\0\xff\x01", 3)};
     for (const auto& text : texts) host.game().fire(Start, text);
-    EXPECT_EQ(seen.focusMessages, 4);
+    EXPECT_EQ(seen().focusMessages, 4);
 }
 
 TEST_F(HostedHalvane, TheModeReadAtTheDecisionWins) {
@@ -129,12 +130,12 @@ TEST_F(HostedHalvane, TheModeReadAtTheDecisionWins) {
     // The mode changes after the handler has tested it, while it asks whether the game is online.
     host.game().onOnlineAsked([this](bool) { host.console().set("Halvane_Mode", "0"); });
     fire(Kickoff);
-    EXPECT_FALSE(gameWindowInFront());
-    EXPECT_EQ(seen.focusMessages, 0);
+    EXPECT_FALSE(rig.gameWindowInFront());
+    EXPECT_EQ(seen().focusMessages, 0);
 
     host.console().set("Halvane_Mode", "2");
     host.game().onOnlineAsked([this](bool) { host.console().set("Halvane_Mode", "1"); });
     fire(Kickoff);
-    EXPECT_FALSE(gameWindowInFront());
-    EXPECT_EQ(seen.focusMessages, 1);
+    EXPECT_FALSE(rig.gameWindowInFront());
+    EXPECT_EQ(seen().focusMessages, 1);
 }

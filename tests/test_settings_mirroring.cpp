@@ -11,13 +11,13 @@ TEST_F(HostedHalvane, ASwitchChangeReachesOnlyItsOwnReaction) {
     host.game().setOnline(true);
     fire(GameFacts::OnlineJoinStarts);
     fire(GameFacts::TeamBeginsPlay);
-    EXPECT_EQ(seen.focusMessages, 0);
+    EXPECT_EQ(seen().focusMessages, 0);
     fire(GameFacts::KickoffCountdownBegins);
-    EXPECT_EQ(seen.focusMessages, 1);
+    EXPECT_EQ(seen().focusMessages, 1);
 
     set("onKickOff", 0);
     fire(GameFacts::KickoffCountdownBegins);
-    EXPECT_EQ(seen.focusMessages, 1);
+    EXPECT_EQ(seen().focusMessages, 1);
 }
 
 TEST_F(HostedHalvane, ValuesPastTheBoundsAreMirroredUnfiltered) {
@@ -28,15 +28,15 @@ TEST_F(HostedHalvane, ValuesPastTheBoundsAreMirroredUnfiltered) {
     }
     // Both count as "not disabled": the window is looked up each time, and nothing is done.
     if (lookupsVisible) {
-        EXPECT_EQ(seen.lookups.size(), 2u);
+        EXPECT_EQ(seen().lookups, 2);
     }
-    EXPECT_EQ(seen.focusMessages, 0);
-    EXPECT_FALSE(gameWindowInFront());
+    EXPECT_EQ(seen().focusMessages, 0);
+    EXPECT_FALSE(rig.gameWindowInFront());
 
     ASSERT_EQ(host.console().storeUnbounded("onGameJoin", "7"), pluginsdk::SetResult::Stored);
     set("Halvane_Mode", 1);
     fire(GameFacts::OnlineJoinStarts);
-    EXPECT_EQ(seen.focusMessages, 1);
+    EXPECT_EQ(seen().focusMessages, 1);
 }
 
 TEST_F(HostedHalvane, AChangeThroughAnotherHandleReachesThePluginThroughItsCallback) {
@@ -44,7 +44,7 @@ TEST_F(HostedHalvane, AChangeThroughAnotherHandleReachesThePluginThroughItsCallb
     manager->getCvar("Halvane_Mode").setValue(2);
     manager->getCvar("onGameJoin").setValue(1);
     fire(GameFacts::OnlineJoinStarts);
-    EXPECT_TRUE(gameWindowInFront());
+    EXPECT_TRUE(rig.gameWindowInFront());
 }
 
 TEST(SettingsMirroring, ValuesHeldBeforeLoadReachThePluginOnlyWithTheNextChange) {

@@ -196,11 +196,11 @@ TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
     set("onGameJoin", 1);
     ASSERT_TRUE(window.click(page(), "Set Window-Focus"));
     fire(GameFacts::OnlineJoinStarts);
-    EXPECT_TRUE(gameWindowInFront());
+    EXPECT_TRUE(rig.gameWindowInFront());
 
     ASSERT_TRUE(window.click(page(), "Activate sound"));
     fire(GameFacts::OnlineJoinStarts);
-    EXPECT_EQ(seen.focusMessages, 1);
+    EXPECT_EQ(seen().focusMessages, 1);
 }
 
 TEST_F(SettingsPage, ACheckBoxWritesTheOppositeOfWhatItShowed) {
@@ -220,7 +220,7 @@ TEST_F(SettingsPage, ATickedSwitchReachesThePluginThroughItsCallback) {
     ASSERT_TRUE(window.click(page(), "on kickoff countdown"));
     fire(GameFacts::KickoffCountdownBegins);
     fire(GameFacts::OnlineJoinStarts);
-    EXPECT_EQ(seen.focusMessages, 1);
+    EXPECT_EQ(seen().focusMessages, 1);
 }
 
 TEST_F(SettingsPage, OnlyTheSetFocusButtonCarriesTheFullscreenNote) {

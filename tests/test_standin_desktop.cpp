@@ -2,7 +2,12 @@
 #if !defined(_WIN32)
 #  include <gtest/gtest.h>
 
+#  include <atomic>
+#  include <chrono>
+#  include <future>
+#  include <memory>
 #  include <string>
+#  include <thread>
 #  include <vector>
 
 #  include "pluginsdk/host/desktop.h"
@@ -11,19 +16,15 @@ namespace {
 
 class StandInDesktop : public ::testing::Test {
 protected:
-    StandInDesktop() {
-        pluginsdk::observeWindowSystem({[this](const std::string& title, bool found) {
-                                            seen.push_back("lookup " + title +
-                                                           (found ? " found" : " missing"));
-                                        },
-                                        [this](HWND, UINT message, WPARAM, LPARAM) {
-                                            seen.push_back("message " + std::to_string(message));
-                                        },
-                                        [this](HWND) { seen.push_back("foreground"); }});
-    }
-    ~StandInDesktop() override { pluginsdk::observeWindowSystem({}); }
-
     std::vector<std::string> seen;
+    pluginsdk::WindowSystemSubscription subscription{
+        {[this](const char* title, bool found) {
+             seen.push_back("lookup " + std::string(title) + (found ? " found" : " missing"));
+         },
+         [this](HWND, UINT message, WPARAM, LPARAM) {
+             seen.push_back("message " + std::to_string(message));
+         },
+         [this](HWND) { seen.push_back("foreground"); }}};
 };
 
 }  // namespace
@@ -74,5 +75,75 @@ TEST_F(StandInDesktop, OpeningLeavesTheFrontAloneAndSetForegroundChangesIt) {
     EXPECT_EQ(SetForegroundWindow(game.handle()), 1);
     EXPECT_EQ(pluginsdk::foregroundWindow(), game.handle());
     EXPECT_EQ(seen, (std::vector<std::string>{"foreground", "foreground"}));
+}
+
+// Subscriptions made by several hosts at once.
+
+namespace {
+
+// Counts the lookups it is told of while it lives.
+struct LookupCounter {
+    std::atomic<int> lookups{0};
+    pluginsdk::WindowSystemSubscription subscription{
+        {[this](const char*, bool) { ++lookups; }, {}, {}}};
+};
+
+}  // namespace
+
+TEST(WindowSystemSubscription, EachLiveSubscriptionHearsEveryCallAndAnEndedOneNone) {
+    LookupCounter first;
+    auto second = std::make_unique<LookupCounter>();
+    FindWindowA(nullptr, "Anything");
+    EXPECT_EQ(first.lookups, 1);
+    EXPECT_EQ(second->lookups, 1);
+
+    second.reset();
+    LookupCounter third;
+    FindWindowA(nullptr, "Anything");
+    EXPECT_EQ(first.lookups, 2);
+    EXPECT_EQ(third.lookups, 1);
+}
+
+TEST(WindowSystemSubscription, AnObserverMayCallTheWindowSystemAndSubscribe) {
+    pluginsdk::TopLevelWindow window("Reached from an observer", {});
+    std::vector<std::string> heard;
+    pluginsdk::WindowSystemSubscription subscription(
+        {[&](const char* title, bool) {
+             heard.push_back(std::string("lookup ") + title);
+             LookupCounter later;  // joins and leaves while this call runs
+             SetForegroundWindow(window.handle());
+         },
+         {},
+         [&](HWND) { heard.push_back("foreground"); }});
+    FindWindowA(nullptr, "Reached from an observer");
+    EXPECT_EQ(heard, (std::vector<std::string>{"lookup Reached from an observer", "foreground"}));
+}
+
+TEST(WindowSystemSubscription, EndingWaitsForTheObserverCallsInProgress) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::atomic<bool> callFinished{false};
+    auto subscription = std::make_unique<pluginsdk::WindowSystemSubscription>(
+        pluginsdk::WindowSystemObserver{[&](const char*, bool) {
+                                            entered.set_value();
+                                            release.get_future().wait();
+                                            callFinished = true;
+                                        },
+                                        {},
+                                        {}});
+    std::thread caller([] { FindWindowA(nullptr, "Slow to observe"); });
+    entered.get_future().wait();
+
+    std::atomic<bool> finishedWhenEnded{false};
+    std::thread ender([&] {
+        subscription.reset();
+        finishedWhenEnded = callFinished.load();
+    });
+    // Give the ender time to return early, as it would if ending did not wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release.set_value();
+    caller.join();
+    ender.join();
+    EXPECT_TRUE(finishedWhenEnded);
 }
 #endif

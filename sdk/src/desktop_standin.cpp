@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pluginsdk/host/desktop.h"
+#include "window_subscriptions.h"
 
 struct StandInWindow {
     std::string title;
@@ -18,7 +19,6 @@ struct Desktop {
     std::mutex mutex;
     std::vector<StandInWindow*> windows;  // in order of opening; looked up first to last
     HWND foreground = nullptr;
-    pluginsdk::WindowSystemObserver observer;
 
     bool exists(HWND window) const {
         return std::find(windows.begin(), windows.end(), window) != windows.end();
@@ -33,14 +33,12 @@ Desktop& desktop() {
 
 bool makeForeground(HWND window) {
     Desktop& d = desktop();
-    std::function<void(HWND)> observe;
     {
         std::lock_guard lock(d.mutex);
         if (!d.exists(window)) return false;
         d.foreground = window;
-        observe = d.observer.foreground;
     }
-    if (observe) observe(window);
+    pluginsdk::detail::tellForeground(window);
     return true;
 }
 
@@ -78,10 +76,7 @@ HWND foregroundWindow() {
     return d.foreground;
 }
 
-bool observeWindowSystem(WindowSystemObserver observer) {
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    d.observer = std::move(observer);
+bool WindowSystemSubscription::observable() {
     return true;
 }
 
@@ -92,7 +87,6 @@ extern "C" {
 HWND FindWindowA(LPCSTR, LPCSTR windowName) {
     Desktop& d = desktop();
     HWND found = nullptr;
-    std::function<void(const std::string&, bool)> observe;
     {
         std::lock_guard lock(d.mutex);
         if (windowName) {
@@ -103,23 +97,20 @@ HWND FindWindowA(LPCSTR, LPCSTR windowName) {
                 }
             }
         }
-        observe = d.observer.lookup;
     }
-    if (observe) observe(windowName ? windowName : "", found != nullptr);
+    pluginsdk::detail::tellLookup(windowName ? windowName : "", found != nullptr);
     return found;
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Desktop& d = desktop();
     std::shared_ptr<pluginsdk::TopLevelWindow::MessageHandler> handler;
-    std::function<void(HWND, UINT, WPARAM, LPARAM)> observe;
     {
         std::lock_guard lock(d.mutex);
         if (!d.exists(window)) return 0;
         handler = window->onMessage;
-        observe = d.observer.message;
     }
-    if (observe) observe(window, message, wParam, lParam);
+    pluginsdk::detail::tellMessage(window, message, wParam, lParam);
     if (*handler) (*handler)(message, wParam, lParam);
     return 0;
 }

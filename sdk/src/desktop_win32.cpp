@@ -65,7 +65,7 @@ HWND foregroundWindow() {
     return GetForegroundWindow();
 }
 
-bool observeWindowSystem(WindowSystemObserver) {
+bool WindowSystemSubscription::observable() {
     return false;
 }
 

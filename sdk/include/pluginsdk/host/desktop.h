@@ -34,14 +34,40 @@ private:
 PLUGINSDK_API HWND foregroundWindow();
 
 // What the stand-in desktop lets the host see of the window-system calls. The real window system
-// shows lookups to nobody; on Windows no observer is ever called.
+// shows lookups to nobody; on Windows no observer is ever called. A lookup's title is never null
+// (a null title is reported as the empty text).
 struct WindowSystemObserver {
-    std::function<void(const std::string& title, bool found)> lookup;
+    std::function<void(const char* title, bool found)> lookup;
     std::function<void(HWND window, UINT message, WPARAM wParam, LPARAM lParam)> message;
     std::function<void(HWND window)> foreground;
 };
 
-// Replaces the observer; returns false where the window system cannot be observed.
+namespace detail {
+struct WindowSystemSubscriber;
+}
+
+// Keeps an observer subscribed to the window system while it lives. Several may live at once, and
+// each is told of every call made while it lives, in the order they subscribed. The observer runs
+// on the thread that made the call, outside the window system's lock; once the subscription has
+// ended it is never called again. Safe to start and end from any thread, but not from inside its
+// own observer.
+class PLUGINSDK_API WindowSystemSubscription {
+public:
+    explicit WindowSystemSubscription(WindowSystemObserver observer);
+    ~WindowSystemSubscription();  // waits for calls of the observer in progress on other threads
+    WindowSystemSubscription(const WindowSystemSubscription&) = delete;
+    WindowSystemSubscription& operator=(const WindowSystemSubscription&) = delete;
+
+    // False where the window system cannot be observed (Windows): no observer is ever called.
+    static bool observable();
+
+private:
+    std::unique_ptr<detail::WindowSystemSubscriber> subscriber_;
+};
+
+// The host program's and the validator's one observer, until each holds a subscription of its own:
+// replaces the observer this function set before (an empty one ends it) and leaves every
+// WindowSystemSubscription alone. Returns observable().
 PLUGINSDK_API bool observeWindowSystem(WindowSystemObserver observer);
 
 }  // namespace pluginsdk

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pluginsdk/host/page_host.h"
 #include "pluginsdk/plugin.h"
 
 struct ImGuiContext;
@@ -37,16 +38,16 @@ struct PageFrame {
 // The host's settings window: its own Dear ImGui context (display, fonts, mouse) in which it opens
 // a window and lets a plugin's page draw into it, one frame at a time. Input reaches the page only
 // as a player's would: a mouse that moves, presses and releases. Use from one thread at a time.
-class SettingsWindowHost {
+class SettingsWindowHost : public PageHost {
 public:
     explicit SettingsWindowHost(std::string windowTitle);
-    ~SettingsWindowHost();
+    ~SettingsWindowHost() override;
     SettingsWindowHost(const SettingsWindowHost&) = delete;
     SettingsWindowHost& operator=(const SettingsWindowHost&) = delete;
 
     ImGuiContext* context() const;
     // Hands this context to the page, as the host does before the page's first frame.
-    void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const;
+    void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const override;
 
     // One frame with the mouse where it is. An error raised while the page draws passes on; the
     // context is left ready for the next frame.
