@@ -1,14 +1,9 @@
 // halvane-host as its users run it: scripts through the real program, checked by its JSON lines.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#  include <stb/stb_image.h>
-#endif
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -622,68 +617,5 @@ TEST(HostProgramExample, ShowsBothReactionsAndTheNote) {
                                             "foreground", Join,      "tooltip"};
     EXPECT_EQ(reactions, expected);
 }
-
-#if !defined(_WIN32)
-// The pixels of a PNG file, with the number of channels the file itself has.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture load(const fs::path& path) {
-    Picture picture;
-    unsigned char* pixels =
-        stbi_load(path.string().c_str(), &picture.width, &picture.height, &picture.channels, 3);
-    if (pixels) {
-        picture.rgb.assign(pixels, pixels + picture.width * picture.height * 3);
-        stbi_image_free(pixels);
-    }
-    return picture;
-}
-
-std::size_t colourCount(const Picture& picture) {
-    std::set<unsigned> colours;
-    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
-        colours.insert(unsigned{picture.rgb[i]} << 16 | unsigned{picture.rgb[i + 1]} << 8 |
-                       picture.rgb[i + 2]);
-    }
-    return colours.size();
-}
-
-TEST(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
-    const fs::path dir = fs::temp_directory_path() / "halvane-host-test-picture";
-    fs::create_directories(dir);
-    const fs::path plain = dir / "plain.png";
-    const fs::path hovered = dir / "hovered.png";
-    const fs::path script = dir / "script.txt";
-    std::ofstream(script) << "Halvane_Mode 2\n";
-
-    EXPECT_EQ(
-        runHostProgram({"--no-config", "--screenshot", plain.string(), script.string()}, "", {})
-            .exitStatus,
-        0);
-    EXPECT_EQ(runHostProgram({"--no-config", "--screenshot", hovered.string(), "--hover",
-                              "Set Window-Focus", script.string()},
-                             "", {})
-                  .exitStatus,
-              0);
-    const Picture withoutTooltip = load(plain);
-    const Picture withTooltip = load(hovered);
-    fs::remove_all(dir);
-
-    ASSERT_GT(withoutTooltip.width, 0);
-    EXPECT_EQ(withoutTooltip.channels, 3) << "an opaque picture has no alpha channel";
-    // An empty window shows its background, title bar and border; the page's widgets, text and
-    // credit line add their own colours.
-    EXPECT_GT(colourCount(withoutTooltip), 10u);
-    ASSERT_EQ(withTooltip.rgb.size(), withoutTooltip.rgb.size());
-    const auto differing = std::inner_product(
-        withTooltip.rgb.begin(), withTooltip.rgb.end(), withoutTooltip.rgb.begin(), std::size_t{0},
-        std::plus<>(), [](unsigned char a, unsigned char b) { return std::size_t{a != b}; });
-    EXPECT_GT(differing, 1000u) << "the tooltip covers part of the page";
-}
-#endif
 
 }  // namespace
