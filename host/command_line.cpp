@@ -96,5 +96,9 @@ Script commands, one a line (# starts a comment, "double quotes" make one word):
   click LABEL          press and release the mouse on a widget
   reload               unload the plugin and load it again
   unload
+
+A script stops at the first line the host cannot carry out; on a terminal, the host reports it
+and reads the next line. Exit status: 0 all went well, 1 a script line, the module or the picture
+failed, 2 a command line the host cannot follow, 3 the settings could not be kept.
 )";
 }

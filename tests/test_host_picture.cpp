@@ -8,6 +8,7 @@
 #  include <stb/stb_image.h>
 #  include <sys/stat.h>
 
+#  include <algorithm>
 #  include <filesystem>
 #  include <fstream>
 #  include <set>
@@ -109,6 +110,10 @@ PageLayout layoutOfThePage() {
     return layout;
 }
 
+bool shows(const ProgramRun& run, const std::string& line) {
+    return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
+}
+
 class HostProgramPicture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -195,21 +200,25 @@ TEST_F(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
 TEST_F(HostProgramPicture, AWriteThatFailsIsReportedAndTheRunFails) {
     const ProgramRun run = picture("/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.lines.back(), "halvane-host: cannot write /dev/full: No space left on device")
+    EXPECT_TRUE(shows(run, "halvane-host: cannot write /dev/full: No space left on device"))
         << ::testing::PrintToString(run.lines);
+    EXPECT_FALSE(shows(run, "picture of the settings page written to /dev/full"));
     struct stat device {};
     ASSERT_EQ(stat("/dev/full", &device), 0);
     EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device is written, never replaced";
 }
 
 TEST_F(HostProgramPicture, APictureThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
+#  if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's own runtime fails under a limit on file sizes";
+#  endif
     const fs::path old = dir / "page.png";
     std::ofstream(old, std::ios::binary) << "the old picture";
     HostRunOptions options;
     options.tinyFileSizeLimit = true;
     const ProgramRun run = picture(old, {}, options);
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.lines.back(), "halvane-host: cannot write " + old.string() + ": File too large")
+    EXPECT_TRUE(shows(run, "halvane-host: cannot write " + old.string() + ": File too large"))
         << ::testing::PrintToString(run.lines);
     std::ifstream file(old, std::ios::binary);
     std::stringstream contents;
