@@ -1,6 +1,24 @@
 #include "command_line.h"
 
+#include <filesystem>
 #include <vector>
+
+namespace {
+
+// A module named without a folder is a file in the current folder, never a name for the system's
+// library search.
+std::string asFilePath(const std::string& module) {
+#if defined(_WIN32)
+    // LoadLibrary searches for a relative path as it does for a bare name; a full path names one
+    // file.
+    const std::filesystem::path path(module);
+    return path.is_relative() ? std::filesystem::absolute(path).string() : module;
+#else
+    return module.find('/') == std::string::npos ? "./" + module : module;
+#endif
+}
+
+}  // namespace
 
 HostOptions parseCommandLine(int argc, const char* const argv[]) {
     HostOptions options;
@@ -11,20 +29,25 @@ HostOptions parseCommandLine(int argc, const char* const argv[]) {
             if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
             return arguments[++i];
         };
+        auto path = [&]() -> std::string {
+            std::string given = value();
+            if (given.empty()) throw UsageError(argument + " needs a path, not an empty text");
+            return given;
+        };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
         } else if (argument == "--module") {
-            options.modulePath = value();
+            options.modulePath = asFilePath(path());
         } else if (argument == "--config") {
-            options.configPath = value();
+            options.configPath = path();
         } else if (argument == "--no-config") {
             options.noConfig = true;
         } else if (argument == "--json") {
             options.json = true;
         } else if (argument == "--screenshot") {
-            options.screenshotPath = value();
+            options.screenshotPath = path();
         } else if (argument == "--hover") {
             options.hoverLabel = value();
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -50,7 +73,8 @@ std::string usageText() {
 Loads a plugin module as the mod host does, plays a match from SCRIPT (or standard input) and
 prints what the host observed, one line each.
 
-  --module PATH        the module to load (default: the Halvane module beside this program)
+  --module PATH        the module file to load; a name without a folder is a file in the
+                       current folder (default: the Halvane module beside this program)
   --config FILE        the settings file (default: halvane-host/config.cfg in the user's
                        configuration folder)
   --no-config          neither read nor write a settings file
@@ -72,5 +96,9 @@ Script commands, one a line (# starts a comment, "double quotes" make one word):
   click LABEL          press and release the mouse on a widget
   reload               unload the plugin and load it again
   unload
+
+A script stops at the first line the host cannot carry out; on a terminal, the host reports it
+and reads the next line. Exit status: 0 all went well, 1 a script line, the module or the picture
+failed, 2 a command line the host cannot follow, 3 the settings could not be kept.
 )";
 }

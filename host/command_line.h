@@ -11,7 +11,9 @@ public:
 };
 
 struct HostOptions {
-    std::optional<std::string> modulePath;  // default: the Halvane module beside the program
+    // A file path, never a name for the library search: a bare NAME becomes ./NAME (on Windows, a
+    // relative path becomes a full one). Default: the Halvane module beside the program.
+    std::optional<std::string> modulePath;
     std::optional<std::string> configPath;  // default: the user's config file
     bool noConfig = false;
     bool json = false;

@@ -1,105 +1,153 @@
 #include "config_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <map>
 
-#if defined(_WIN32)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  include <io.h>
-#  include <windows.h>
-#else
-#  include <unistd.h>
-#endif
+#include "file_lock.h"
+#include "printable_text.h"
+#include "whole_file.h"
 
 namespace {
 
-constexpr const char* Header = "# halvane-host settings: one NAME VALUE a line\n";
+constexpr std::string_view Header = "# halvane-host settings: one NAME VALUE a line\n";
 
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Where one word of a line stands.
+struct Word {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The words of one line (without its line feed), from `from` on.
+std::vector<Word> wordsOf(std::string_view line, std::size_t from) {
+    std::vector<Word> words;
+    for (std::size_t at = from; at < line.size();) {
+        if (isSpace(line[at])) {
+            ++at;
+            continue;
+        }
+        Word word{at, at};
+        while (word.end < line.size() && !isSpace(line[word.end])) ++word.end;
+        words.push_back(word);
+        at = word.end;
+    }
     return words;
 }
 
-[[noreturn]] void fail(const std::string& what, const std::string& path) {
-    throw std::runtime_error("cannot " + what + " " + path + ": " + std::strerror(errno));
+std::string_view wordText(std::string_view line, const Word& word) {
+    return line.substr(word.begin, word.end - word.begin);
 }
 
-// Pushes the file's bytes to the disk before it is renamed into place.
-bool flushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-#if defined(_WIN32)
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-void replaceFile(const std::string& from, const std::string& to) {
-#if defined(_WIN32)
-    if (!MoveFileExA(from.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        throw std::runtime_error("cannot replace " + to + ": error " +
-                                 std::to_string(GetLastError()));
+// Calls `each(line, number, firstWord)` for each line of `text`, line feeds left out; the first
+// word comes after the byte-order mark, if there is one.
+template <typename Each>
+void forEachLine(std::string_view text, Each each) {
+    const std::size_t mark = text.size() - withoutByteOrderMark(text).size();
+    int number = 0;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        ++number;
+        each(text.substr(begin, end - begin), number, number == 1 ? mark : 0);
+        begin = end + 1;
     }
-#else
-    if (std::rename(from.c_str(), to.c_str()) != 0) fail("replace", to);
-#endif
+}
+
+bool isComment(std::string_view line, const std::vector<Word>& words) {
+    return words.empty() || line[words.front().begin] == '#';
 }
 
 }  // namespace
 
-ConfigContents readConfig(const std::string& path) {
+ConfigContents parseConfig(std::string_view text) {
     ConfigContents contents;
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing)) return contents;
-    std::ifstream file(path);
-    if (!file) {
-        contents.problems.push_back({0, "cannot read " + path});
-        return contents;
-    }
-    int number = 0;
-    for (std::string line; std::getline(file, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::vector<std::string> words = wordsOf(line);
-        if (words.empty() || words.front().front() == '#') continue;
+    forEachLine(text, [&](std::string_view line, int number, std::size_t from) {
+        const std::vector<Word> words = wordsOf(line, from);
+        if (isComment(line, words)) return;
         if (words.size() != 2) {
+            std::string shown(line.substr(from));
+            if (!shown.empty() && shown.back() == '\r') shown.pop_back();
             contents.problems.push_back(
-                {number, path + ": expected NAME VALUE, found \"" + line + "\""});
-            continue;
+                {number, "expected NAME VALUE, found \"" + excerpt(shown) + "\""});
+            return;
         }
-        contents.entries.push_back({words[0], words[1], number});
-    }
+        contents.entries.push_back(
+            {std::string(wordText(line, words[0])), std::string(wordText(line, words[1])), number});
+    });
     return contents;
 }
 
-void writeConfigAtomically(const std::string& path,
-                           const std::vector<std::pair<std::string, std::string>>& values) {
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
-    const std::string fresh = path + ".new";
-    std::FILE* file = std::fopen(fresh.c_str(), "wb");
-    if (!file) fail("create", fresh);
-    std::string text = Header;
-    for (const auto& [name, value] : values) text += name + " " + value + "\n";
-    const bool written =
-        std::fwrite(text.data(), 1, text.size(), file) == text.size() && flushToDisk(file);
-    if (std::fclose(file) != 0 || !written) {
-        const std::string reason = std::strerror(errno);
-        std::remove(fresh.c_str());
-        throw std::runtime_error("cannot write " + fresh + ": " + reason);
+ConfigContents readConfig(const std::string& path) {
+    const FileContents file = readWholeFile(path);
+    if (file.state == FileContents::State::Unreadable) {
+        ConfigContents contents;
+        contents.readable = false;
+        contents.problems.push_back({0, "cannot read it: " + file.reason +
+                                            "; its settings are not applied, and it is not "
+                                            "written"});
+        return contents;
     }
-    replaceFile(fresh, path);
+    return parseConfig(file.bytes);
+}
+
+bool isConfigWord(const std::string& text) {
+    if (text.empty() || text.front() == '#') return false;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+std::string mergedConfig(std::string_view text, const ConfigValues& values,
+                         const std::set<std::string>& changed) {
+    const std::map<std::string, std::string> valueOf(values.begin(), values.end());
+    std::set<std::string> named;
+    std::string merged = text.empty() ? std::string(Header) : std::string();
+    std::string lineEnd = "\n";
+    forEachLine(text, [&](std::string_view line, int number, std::size_t from) {
+        if (number == 1 && !line.empty() && line.back() == '\r') lineEnd = "\r\n";
+        const std::vector<Word> words = wordsOf(line, from);
+        std::string kept(line);
+        if (!isComment(line, words) && words.size() == 2) {
+            const std::string name(wordText(line, words[0]));
+            auto value = valueOf.find(name);
+            if (value != valueOf.end()) {
+                named.insert(name);
+                if (changed.count(name)) {
+                    kept.replace(words[1].begin, words[1].end - words[1].begin, value->second);
+                }
+            }
+        }
+        merged += kept;
+        merged += '\n';
+    });
+    // The last line keeps what it had, or had not, at its end.
+    if (!text.empty() && text.back() != '\n') merged.pop_back();
+    for (const auto& [name, value] : values) {
+        if (named.count(name)) continue;
+        if (!merged.empty() && merged.back() != '\n') merged += lineEnd;
+        merged += name + " " + value + lineEnd;
+    }
+    return merged;
+}
+
+void saveConfig(const std::string& path, const ConfigValues& values,
+                const std::set<std::string>& changed) {
+    const std::string target = linkTarget(path);
+    createFolderFor(target);
+    FileLock lock(target);
+    const FileContents now = readWholeFile(target);
+    if (now.state == FileContents::State::Unreadable)
+        throw FileError("cannot read " + target + ": " + now.reason);
+    const std::string merged = mergedConfig(now.bytes, values, changed);
+    FileReplacement replacement(target);
+    replacement.write(merged.data(), merged.size());
+    replacement.commit();
 }
 
 std::optional<std::string> defaultConfigPath() {

@@ -1,6 +1,6 @@
 // halvane-host: loads a plugin module as the mod host does and plays a match with it from a script.
-#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "command_line.h"
 #include "config_file.h"
@@ -9,12 +9,14 @@
 #include "observation_log.h"
 #include "pluginsdk/host/program_folder.h"
 #include "script_console.h"
+#include "script_input.h"
 
 namespace {
 
 constexpr int Success = 0;
 constexpr int Failure = 1;
 constexpr int BadUsage = 2;
+constexpr int SettingsNotKept = 3;
 
 int play(const HostOptions& options) {
     ObservationLog log(std::cout, std::cerr,
@@ -25,13 +27,12 @@ int play(const HostOptions& options) {
         if (!configPath)
             log.error(0, "no configuration folder is known; the settings are not kept");
     }
-    std::ifstream scriptFile;
-    if (options.scriptPath) {
-        scriptFile.open(*options.scriptPath);
-        if (!scriptFile) {
-            log.error(0, "cannot read the script " + *options.scriptPath);
-            return Failure;
-        }
+    std::optional<ScriptInput> script;
+    try {
+        script.emplace(options.scriptPath);
+    } catch (const std::exception& error) {
+        log.error(0, error.what());
+        return Failure;
     }
     try {
         MatchHost host(log, configPath);
@@ -39,8 +40,14 @@ int play(const HostOptions& options) {
                                      : pluginsdk::programFolder() + "/" + HALVANE_MODULE_FILE);
         host.settle();
         ScriptConsole console(host, log);
-        if (!console.run(options.scriptPath ? scriptFile : std::cin)) return Failure;
+        if (script->interactive()) {
+            // A player at a terminal corrects a typo and goes on.
+            console.converse(script->stream(), std::cerr);
+        } else if (!console.run(script->stream())) {
+            return Failure;
+        }
         if (options.screenshotPath) host.savePicture(*options.screenshotPath, options.hoverLabel);
+        if (!host.settingsKept()) return SettingsNotKept;
     } catch (const std::exception& error) {
         log.error(0, error.what());
         return Failure;

@@ -1,5 +1,8 @@
 #include "match_host.h"
 
+#include "printable_text.h"
+#include "whole_file.h"
+
 #if defined(HALVANE_HOST_PAGE_PICTURE)
 #  include "page_picture.h"
 #endif
@@ -29,7 +32,11 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath)
     if (configPath_) {
         ConfigContents contents = readConfig(*configPath_);
         for (const ConfigProblem& problem : contents.problems)
-            log_.error(problem.line, problem.message);
+            log_.settingsError(*configPath_, problem.line, problem.message);
+        if (!contents.readable) {
+            configWritable_ = false;
+            settingsKept_ = false;
+        }
         pendingConfig_ = std::move(contents.entries);
     }
     console_->onChanged(
@@ -78,7 +85,7 @@ void MatchHost::load(const std::string& modulePath) {
             page_ = page;
         });
     }
-    lastSaved_ = savedValues();
+    lastSeen_ = savedValues();
 }
 
 void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& outlived) {
@@ -95,13 +102,14 @@ void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& outlive
         if (saved == configured.end()) continue;
         const ConfigEntry& entry = saved->second;
         if (console_->set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber) {
-            log_.error(entry.line, *configPath_ + ": \"" + entry.value + "\" is no number, as " +
-                                       entry.name + " needs");
+            log_.settingsError(
+                *configPath_, entry.line,
+                "\"" + excerpt(entry.value) + "\" is no number, as " + entry.name + " needs");
         }
         configured.erase(saved);
     }
     for (const auto& [name, entry] : configured) {
-        log_.error(entry.line, *configPath_ + ": the plugin has no variable " + name);
+        log_.settingsError(*configPath_, entry.line, "the plugin has no variable " + excerpt(name));
     }
 }
 
@@ -126,16 +134,17 @@ void MatchHost::setVariable(const std::string& name, const std::string& value) {
     const pluginsdk::SetResult result =
         gameThread_.call([&] { return console_->set(name, value); });
     if (result == pluginsdk::SetResult::UnknownVariable) {
-        throw CommandError("no variable named \"" + name + "\"");
+        throw CommandError("no variable named \"" + excerpt(name) + "\"");
     }
     if (result == pluginsdk::SetResult::NotANumber) {
-        throw CommandError("malformed value \"" + value + "\" for " + name + ": it takes a number");
+        throw CommandError("malformed value \"" + excerpt(value) + "\" for " + name +
+                           ": it takes a number");
     }
 }
 
 void MatchHost::printVariable(const std::string& name) {
     auto info = gameThread_.call([&] { return console_->find(name); });
-    if (!info) throw CommandError("no variable named \"" + name + "\"");
+    if (!info) throw CommandError("no variable named \"" + excerpt(name) + "\"");
     log_.variable(info->name, info->value);
 }
 
@@ -151,6 +160,8 @@ void MatchHost::setOnline(bool online) {
 }
 
 void MatchHost::openGameWindow(const std::string& title) {
+    if (title.find('\0') != std::string::npos)
+        throw CommandError("a window title cannot hold a NUL byte");
     gameThread_.call([&] {
         gameWindow_.reset();
         gameWindow_ = std::make_unique<pluginsdk::TopLevelWindow>(
@@ -188,28 +199,25 @@ void MatchHost::report(const pluginsdk::PageFrame& frame) {
 }
 
 void MatchHost::drawPage() {
-    report(renderThread_.call([this] {
-        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
-        return settingsWindow_->frame(shown);
-    }));
+    report(renderThread_.call([this] { return settingsWindow_->view(page()); }));
 }
 
 void MatchHost::hover(const std::string& label) {
-    auto frame = renderThread_.call([&] {
-        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
-        return settingsWindow_->hover(shown, label);
+    auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
+        if (!settingsWindow_->hover(page(), label)) return std::nullopt;
+        return settingsWindow_->view(page());
     });
-    if (!frame) throw CommandError("the page shows no widget labelled \"" + label + "\"");
-    report(*frame);
+    if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
+    report(*shown);
 }
 
 void MatchHost::click(const std::string& label) {
-    auto frame = renderThread_.call([&] {
-        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
-        return settingsWindow_->click(shown, label);
+    auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
+        if (!settingsWindow_->click(page(), label)) return std::nullopt;
+        return settingsWindow_->view(page());
     });
-    if (!frame) throw CommandError("the page shows no widget labelled \"" + label + "\"");
-    report(*frame);
+    if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
+    report(*shown);
 }
 
 void MatchHost::savePicture(const std::string& path, const std::optional<std::string>& hoverLabel) {
@@ -219,7 +227,8 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
         PagePicture picture(*settingsWindow_);
         if (hoverLabel) {
             if (!settingsWindow_->hover(shown, *hoverLabel)) {
-                throw CommandError("the page shows no widget labelled \"" + *hoverLabel + "\"");
+                throw CommandError("the page shows no widget labelled \"" + excerpt(*hoverLabel) +
+                                   "\"");
             }
         } else {
             settingsWindow_->moveMouseAway();
@@ -236,12 +245,46 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
 #endif
 }
 
-MatchHost::Values MatchHost::savedValues() const {
-    Values values;
+ConfigValues MatchHost::savedValues() const {
+    ConfigValues values;
     for (const pluginsdk::VariableInfo& info : console_->list()) {
         if (info.saveToConfig) values.emplace_back(info.name, info.value);
     }
     return values;
+}
+
+void MatchHost::save() {
+    ConfigValues values = savedValues();
+    const std::map<std::string, std::string> seen(lastSeen_.begin(), lastSeen_.end());
+    bool changed = false;
+    for (const auto& [name, value] : values) {
+        auto before = seen.find(name);
+        if (before != seen.end() && before->second == value) continue;
+        unsaved_.insert(name);
+        changed = true;
+    }
+    lastSeen_ = values;
+    // A save that failed is tried again at the next change, not after every command.
+    if (!changed) return;
+    ConfigValues writable;
+    for (const auto& [name, value] : values) {
+        if (isConfigWord(name) && isConfigWord(value)) {
+            writable.emplace_back(name, value);
+        } else if (unsaved_.erase(name)) {
+            log_.settingsError(*configPath_, 0,
+                               "cannot save " + excerpt(name) + ": its value \"" + excerpt(value) +
+                                   "\" is not one word");
+            settingsKept_ = false;
+        }
+    }
+    try {
+        saveConfig(*configPath_, writable, unsaved_);
+        unsaved_.clear();
+    } catch (const FileError& error) {
+        log_.settingsError(*configPath_, 0,
+                           std::string("cannot save the settings: ") + error.what());
+        settingsKept_ = false;
+    }
 }
 
 void MatchHost::settle() {
@@ -253,9 +296,5 @@ void MatchHost::settle() {
         if (inFront && !gameWindowInFront_) log_.foreground();
         gameWindowInFront_ = inFront;
     });
-    if (!configPath_) return;
-    Values values = savedValues();
-    if (values == lastSaved_) return;
-    writeConfigAtomically(*configPath_, values);
-    lastSaved_ = std::move(values);
+    if (configPath_ && configWritable_) save();
 }

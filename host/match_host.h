@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,10 +18,16 @@
 #include "pluginsdk/host/settings_host.h"
 #include "task_thread.h"
 
-// A command the host could not carry out; what() says why.
+// A command the host could not carry out; message() says why. The message may echo bytes of the
+// script, NUL included, so what() can end early; message() holds it whole.
 class CommandError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CommandError(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // The host side of a match: the plugin host, the game, the host's own window and the game's, and
@@ -30,7 +37,8 @@ public:
 class MatchHost {
 public:
     // Reads the config file (when given), reporting each malformed line; it is applied at the
-    // first load and rewritten whenever a saved variable changes.
+    // first load and saved into whenever a saved variable changes. A file that exists but cannot
+    // be read is reported and never written.
     MatchHost(ObservationLog& log, std::optional<std::string> configPath);
     ~MatchHost();
     MatchHost(const MatchHost&) = delete;
@@ -54,6 +62,7 @@ public:
     void closeGameWindow();
     void fire(const std::string& eventName);
 
+    // Each reports every widget of the page and its tooltip, as the page shows them afterwards.
     void drawPage();
     void hover(const std::string& label);
     void click(const std::string& label);
@@ -61,21 +70,27 @@ public:
     void savePicture(const std::string& path, const std::optional<std::string>& hoverLabel);
 
     // What the host checks after each command: whether the game's window came to the front, and
-    // whether the saved variables changed since the config file was last written.
+    // whether saved variables changed, which are then saved. A save that fails is reported as an
+    // error of the settings file, and the match goes on.
     void settle();
 
-private:
-    using Values = std::vector<std::pair<std::string, std::string>>;
+    // False once the settings file could not be read or a change could not be saved.
+    bool settingsKept() const { return settingsKept_; }
 
+private:
     void applyAfterLoad(const std::map<std::string, std::string>& outlived);
-    Values savedValues() const;
+    ConfigValues savedValues() const;
+    void save();
     BakkesMod::Plugin::PluginSettingsWindow& page();  // render thread
     void report(const pluginsdk::PageFrame& frame);
 
     ObservationLog& log_;
     std::optional<std::string> configPath_;
+    bool configWritable_ = true;
+    bool settingsKept_ = true;
     std::vector<ConfigEntry> pendingConfig_;  // applied at the first load only
-    Values lastSaved_;
+    ConfigValues lastSeen_;                   // the saved variables after the latest command
+    std::set<std::string> unsaved_;           // changed since the last save that succeeded
     std::string modulePath_;
     std::shared_ptr<pluginsdk::ConsoleVariables> console_;
     std::shared_ptr<pluginsdk::GameSession> game_;

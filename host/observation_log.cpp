@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "json_text.h"
+#include "printable_text.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ ObservationLog::ObservationLog(std::ostream& out, std::ostream& errors, OutputFo
 void ObservationLog::write(const std::string& what, const Fields& fields, const std::string& text) {
     std::lock_guard lock(mutex_);
     if (format_ == OutputFormat::Text) {
-        out_ << text << std::endl;
+        out_ << terminalText(text) << std::endl;
         return;
     }
     out_ << "{\"what\":" << jsonString(what);
@@ -110,10 +110,24 @@ void ObservationLog::error(int line, const std::string& message) {
         write("error", {{"line", std::to_string(line)}, {"message", jsonString(message)}}, "");
         return;
     }
+    writeError((line > 0 ? "line " + std::to_string(line) + ": " : "") + message);
+}
+
+void ObservationLog::settingsError(const std::string& path, int line, const std::string& message) {
+    if (format_ == OutputFormat::Json) {
+        write("error",
+              {{"line", std::to_string(line)},
+               {"file", jsonString(path)},
+               {"message", jsonString(message)}},
+              "");
+        return;
+    }
+    writeError(path + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message);
+}
+
+void ObservationLog::writeError(const std::string& text) {
     std::lock_guard lock(mutex_);
-    errors_ << "halvane-host: ";
-    if (line > 0) errors_ << "line " << line << ": ";
-    errors_ << message << std::endl;
+    errors_ << "halvane-host: " << terminalText(text) << std::endl;
 }
 
 void ObservationLog::note(const std::string& text) {

@@ -13,6 +13,7 @@ enum class OutputFormat { Text, Json };
 
 // One line for each thing the host observed, as text for a reader or as JSON objects with a
 // "what" key for a program. Safe to use from the host's threads at once; every line is flushed.
+// Texts are byte strings of any content: JSON escapes them, and so does the text for a terminal.
 class ObservationLog {
 public:
     ObservationLog(std::ostream& out, std::ostream& errors, OutputFormat format);
@@ -28,8 +29,10 @@ public:
     void foreground();
     void widget(const pluginsdk::PageWidget& widget);
     void tooltip(const std::string& text);
-    // `line` is the script line or the config line at fault; 0 for neither.
+    // `line` is the script line at fault; 0 for none.
     void error(int line, const std::string& message);
+    // A fault of the settings file at `path`: in its line `line`, or in the file as a whole (0).
+    void settingsError(const std::string& path, int line, const std::string& message);
     // A remark for the reader, such as where a picture went; text output only.
     void note(const std::string& text);
 
@@ -37,6 +40,7 @@ private:
     using Fields = std::vector<std::pair<std::string, std::string>>;  // key, JSON value
 
     void write(const std::string& what, const Fields& fields, const std::string& text);
+    void writeError(const std::string& text);
 
     std::mutex mutex_;
     std::ostream& out_;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "whole_file.h"
+
 namespace {
 
 constexpr std::size_t RgbaBytes = 4;
@@ -91,8 +93,15 @@ void PagePicture::save(const std::string& path) const {
             }
         }
     }
-    if (!stbi_write_png(path.c_str(), state_->width, state_->height, static_cast<int>(RgbBytes),
-                        rgb.data(), state_->width * static_cast<int>(RgbBytes))) {
-        throw std::runtime_error("cannot write " + path);
+    FileReplacement file(linkTarget(path));
+    // The encoder hands over the picture's bytes; the file remembers a failed write for commit().
+    auto write = [](void* context, void* bytes, int size) {
+        static_cast<FileReplacement*>(context)->write(bytes, static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(write, &file, state_->width, state_->height,
+                                static_cast<int>(RgbBytes), rgb.data(),
+                                state_->width * static_cast<int>(RgbBytes))) {
+        throw std::runtime_error("cannot write " + path + ": the picture could not be encoded");
     }
+    file.commit();
 }

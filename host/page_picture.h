@@ -15,7 +15,9 @@ public:
     PagePicture(const PagePicture&) = delete;
     PagePicture& operator=(const PagePicture&) = delete;
 
-    // Throws std::runtime_error when no frame has been drawn yet or the file cannot be written.
+    // Replaces the file whole (whole_file.h): a failed write leaves the old file as it was. Throws
+    // std::runtime_error when no frame has been drawn yet, FileError when the file cannot be
+    // written.
     void save(const std::string& path) const;
 
 private:

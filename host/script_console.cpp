@@ -3,6 +3,7 @@
 #include <map>
 
 #include "pluginsdk/game_facts.h"
+#include "printable_text.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ std::vector<std::string> wordsOf(const std::string& line) {
             break;
         } else if (c == '"') {
             const std::size_t end = line.find('"', at + 1);
-            if (end == std::string::npos) throw CommandError("unterminated quote in " + line);
+            if (end == std::string::npos)
+                throw CommandError("unterminated quote in " + excerpt(line));
             words.push_back(line.substr(at + 1, end - at - 1));
             at = end + 1;
         } else {
@@ -66,18 +68,32 @@ ScriptConsole::ScriptConsole(MatchHost& host, ObservationLog& log) : host_(host)
 bool ScriptConsole::run(std::istream& script) {
     int number = 0;
     for (std::string line; std::getline(script, line);) {
-        ++number;
-        try {
-            const std::vector<std::string> words = wordsOf(line);
-            if (words.empty()) continue;
-            execute(words);
-            host_.settle();
-        } catch (const std::exception& error) {
-            log_.error(number, error.what());
-            return false;
-        }
+        if (!perform(line, ++number)) return false;
     }
     return true;
+}
+
+void ScriptConsole::converse(std::istream& input, std::ostream& prompts) {
+    int number = 0;
+    std::string line;
+    while (prompts << Prompt << std::flush && std::getline(input, line)) perform(line, ++number);
+    prompts << std::endl;  // the end of input leaves the cursor after the last prompt
+}
+
+bool ScriptConsole::perform(const std::string& line, int number) {
+    try {
+        const std::vector<std::string> words =
+            wordsOf(number == 1 ? std::string(withoutByteOrderMark(line)) : line);
+        if (words.empty()) return true;
+        execute(words);
+        host_.settle();
+        return true;
+    } catch (const CommandError& error) {
+        log_.error(number, error.message());
+    } catch (const std::exception& error) {
+        log_.error(number, error.what());
+    }
+    return false;
 }
 
 void ScriptConsole::execute(const std::vector<std::string>& words) {
@@ -88,7 +104,7 @@ void ScriptConsole::execute(const std::vector<std::string>& words) {
     } else if (command == "online") {
         expectWords(words, 2, "online on|off");
         if (words[1] != "on" && words[1] != "off") {
-            throw CommandError("malformed value \"" + words[1] +
+            throw CommandError("malformed value \"" + excerpt(words[1]) +
                                "\" for online: expected on or off");
         }
         host_.setOnline(words[1] == "on");
@@ -131,6 +147,6 @@ void ScriptConsole::execute(const std::vector<std::string>& words) {
             host_.setVariable(command, words[1]);
         }
     } else {
-        throw CommandError("unknown command \"" + command + "\"");
+        throw CommandError("unknown command \"" + excerpt(command) + "\"");
     }
 }

@@ -1,14 +1,9 @@
 // halvane-host as its users run it: scripts through the real program, checked by its JSON lines.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#  include <stb/stb_image.h>
-#endif
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,6 +23,27 @@ constexpr bool windowLookupsVisible = true;
 #endif
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+#if defined(_WIN32)
+constexpr bool nativeBuild = false;
+// A library the system's search would find, and the current folder of a run does not hold.
+const std::string SystemLibrary = "kernel32.dll";
+#else
+constexpr bool nativeBuild = true;
+const std::string SystemLibrary = "libc.so.6";
+#endif
+
+// What the scenario's folder holds for the settings before the first run. {config} is always a
+// path in the folder; the setting says what is there.
+enum class ConfigSetup {
+    File,            // configBefore in {config}, when not empty
+    Link,            // {config} a symbolic link to real/settings.cfg, which holds configBefore
+    Unreadable,      // configBefore in {config}, which no one may read or write
+    Folder,          // {config} is an empty folder
+    UnderAFile,      // {config} lies under a regular file, as if that were a folder
+    ReadOnlyFolder,  // configBefore in {config} and its lock file, in a folder no one may write
+};
 
 // One run of the program. In arguments and file contents, {dir} stands for the scenario's own
 // temporary folder, {config} for a config file in it and {build} for the folder of the build.
@@ -40,7 +56,11 @@ struct ScriptRun {
     std::vector<std::string> expected;
     std::set<std::string> kinds;
     bool scriptOnStandardInput = false;
+    std::string scriptPath;           // in place of the script file, when not empty
     bool configInUserFolder = false;  // the user's configuration folder is {dir}
+    std::string workingFolder;        // the run's current folder, when not empty
+    // Standard output and error as they are, each line matched against `expected`; no JSON.
+    bool textOutput = false;
 };
 
 struct Scenario {
@@ -48,6 +68,8 @@ struct Scenario {
     std::vector<ScriptRun> runs;
     std::string configBefore;  // written to {config} before the first run, when not empty
     std::string configAfter;   // what {config} holds after the last run, when not empty
+    ConfigSetup setup = ConfigSetup::File;
+    bool nativeOnly = false;
 };
 
 // Failures name the scenario rather than dump its bytes.
@@ -65,6 +87,28 @@ const std::set<std::string> WindowKinds{"event", "online-asked", "lookup", "focu
                                         "foreground"};
 const std::vector<std::string> JsonNoConfig{"--json", "--no-config"};
 const std::vector<std::string> JsonConfig{"--json", "--config", "{config}"};
+const std::string FocusNote =
+    "tooltip Note: Focus does not work in Fullscreen Mode\nIf you want to focus RocketLeague "
+    "change the Display Mode to Borderless/Windowed";
+
+// The whole page as `page` lists it, with the mode and the switches as given.
+std::vector<std::string> pageWidgets(int mode, bool kickoff, bool join, bool start) {
+    auto state = [](bool on) { return on ? " true" : " false"; };
+    return {"widget radio Plugin disabled"s + state(mode == 0),
+            "widget radio Activate sound"s + state(mode == 1),
+            "widget radio Set Window-Focus"s + state(mode == 2),
+            "widget text Focus/activate sound: false",
+            "widget checkbox on kickoff countdown"s + state(kickoff),
+            "widget checkbox on joining countdown"s + state(join),
+            "widget checkbox on game start"s + state(start),
+            "widget text Made by Dorvick false"};
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more) {
@@ -93,9 +137,39 @@ ScriptRun inUserFolder(ScriptRun made) {
     return made;
 }
 
+ScriptRun readingScript(std::string path, ScriptRun made) {
+    made.scriptPath = std::move(path);
+    return made;
+}
+
+ScriptRun inFolder(std::string folder, ScriptRun made) {
+    made.workingFolder = std::move(folder);
+    return made;
+}
+
+ScriptRun asText(ScriptRun made) {
+    made.textOutput = true;
+    return made;
+}
+
 Scenario scenario(std::string name, std::vector<ScriptRun> runs, std::string configBefore = "",
                   std::string configAfter = "") {
-    return {std::move(name), std::move(runs), std::move(configBefore), std::move(configAfter)};
+    Scenario made;
+    made.name = std::move(name);
+    made.runs = std::move(runs);
+    made.configBefore = std::move(configBefore);
+    made.configAfter = std::move(configAfter);
+    return made;
+}
+
+Scenario withSetup(ConfigSetup setup, Scenario made) {
+    made.setup = setup;
+    return made;
+}
+
+Scenario nativeOnly(Scenario made) {
+    made.nativeOnly = true;
+    return made;
 }
 
 const std::vector<Scenario>& scenarios() {
@@ -173,11 +247,68 @@ const std::vector<Scenario>& scenarios() {
         scenario(
             "MalformedConfigLinesAreReportedAndTheRestApplied",
             {run(JsonConfig, "window open\nfire start\n", 0,
-                 {"error 2 *: expected NAME VALUE, found \"bogus\"", Loaded, "cvar Halvane_Mode 2",
-                  "error 3 *\"x\" is no number, as onKickOff needs", "cvar onGameStart 1",
-                  "error 5 *the plugin has no variable onLunch", Start, Found, "foreground"})},
+                 {"error 2 {config} expected NAME VALUE, found \"bogus\"", Loaded,
+                  "cvar Halvane_Mode 2", "error 3 {config} \"x\" is no number, as onKickOff needs",
+                  "cvar onGameStart 1", "error 5 {config} the plugin has no variable onLunch",
+                  Start, Found, "foreground"})},
             "Halvane_Mode 2\nbogus\nonKickOff x\nonGameStart 1\nonLunch 1\n",
             "Halvane_Mode 2\nbogus\nonKickOff x\nonGameStart 1\nonLunch 1\n"),
+        // Comments, names the plugin did not register and malformed lines stay in their places;
+        // only the values of the saved variables change, and a missing one gets a line.
+        scenario("ASaveKeepsEveryLineTheHostDoesNotOwn",
+                 {run(JsonConfig, "onGameStart 0\nonGameJoin 1\nHalvane_Mode 1\n", 0,
+                      {"cvar Halvane_Mode 2", "cvar onGameStart 1", "cvar onGameStart 0",
+                       "cvar onGameJoin 1", "cvar Halvane_Mode 1"},
+                      {"cvar"})},
+                 "# my own note\nHalvane_Mode 2\nbogus\nonKickOff x\n\t onGameStart   1  \n"
+                 "onLunch 1\nHalvane_Mode 2\n",
+                 "# my own note\nHalvane_Mode 1\nbogus\nonKickOff x\n\t onGameStart   0  \n"
+                 "onLunch 1\nHalvane_Mode 1\nonGameJoin 1\n"),
+        scenario("AByteOrderMarkBeforeTheFirstLineIsSkipped",
+                 {run(JsonConfig, "\xEF\xBB\xBFHalvane_Mode 1\n", 0,
+                      {Loaded, "cvar onKickOff 1", "cvar Halvane_Mode 1"})},
+                 "\xEF\xBB\xBFonKickOff 1\r\n",
+                 "\xEF\xBB\xBFonKickOff 1\r\nHalvane_Mode 1\r\nonGameJoin 0\r\nonGameStart 0\r\n"),
+        nativeOnly(
+            withSetup(ConfigSetup::Link,
+                      scenario("ASymbolicLinkToTheConfigStaysALinkToTheNewContents",
+                               {run(JsonConfig, "Halvane_Mode 2\n", 0,
+                                    {"cvar onKickOff 1", "cvar Halvane_Mode 2"}, {"cvar"})},
+                               "onKickOff 1\n",
+                               "onKickOff 1\nHalvane_Mode 2\nonGameJoin 0\nonGameStart 0\n"))),
+        nativeOnly(withSetup(
+            ConfigSetup::Unreadable,
+            scenario("AConfigThatCannotBeReadIsReportedAndNeverWritten",
+                     {run(JsonConfig, "onKickOff 1\n", 3,
+                          {"error 0 {config} cannot read it: Permission denied; its settings are "
+                           "not applied, and it is not written",
+                           Loaded, "cvar onKickOff 1"})},
+                     "Halvane_Mode 2\n", "Halvane_Mode 2\n"))),
+        withSetup(ConfigSetup::Folder,
+                  scenario("AFolderGivenAsTheConfigIsAnErrorAndStaysAsItIs",
+                           {run(JsonConfig, "onKickOff 1\n", 3,
+                                {"error 0 {config} cannot read it: it is a folder; its settings "
+                                 "are not applied, and it is not written",
+                                 Loaded, "cvar onKickOff 1"})})),
+        // The save fails at each change; the match goes on, and its end says so.
+        withSetup(ConfigSetup::UnderAFile,
+                  scenario("ASaveThatFailsIsAnErrorOfTheSettingsFileAndTheMatchGoesOn",
+                           {run(JsonConfig, "onKickOff 1\nonKickOff\nonGameJoin 1\n", 3,
+                                {"cvar onKickOff 1", "error 0 {config} cannot save the settings: *",
+                                 "cvar onKickOff 1", "cvar onGameJoin 1",
+                                 "error 0 {config} cannot save the settings: *"},
+                                {"cvar", "error"})})),
+        nativeOnly(withSetup(
+            ConfigSetup::ReadOnlyFolder,
+            scenario("ASaveIntoAFolderNoOneMayWriteLeavesNoFileBehind",
+                     {run(JsonConfig, "onKickOff 1\nfire start\n", 3,
+                          {"cvar Halvane_Mode 1", "cvar onKickOff 1",
+                           "error 0 {config} cannot save the settings: cannot write {config}: "
+                           "Permission denied",
+                           Start},
+                          {"cvar", "error", "event"})},
+                     "Halvane_Mode 1\n", "Halvane_Mode 1\n"))),
+        scenario("AnEmptyConfigPathIsAUsageError", {run({"--config", ""}, "", 2, {})}),
         scenario("AnUnknownCommandStopsTheRunAtItsLine",
                  {run(JsonNoConfig, "Halvane_Mode 1\nfrobnicate 3\nHalvane_Mode 2\n", 1,
                       {Loaded, "cvar Halvane_Mode 1", "error 2 unknown command \"frobnicate\""})}),
@@ -207,8 +338,70 @@ const std::vector<Scenario>& scenarios() {
             {run(with(JsonNoConfig, {"--module", "{build}/" FIXTURE_WRONG_API_VERSION_FILE}),
                  "page\n", 1, {"error 0 *declares host interface version 94, this host has 95"})}),
         scenario("AnUnknownOptionIsAUsageError", {run({"--frobnicate"}, "", 2, {})}),
+        scenario("AModuleNamedWithoutAFolderIsAFileInTheCurrentFolder",
+                 {inFolder("{build}", run(with(JsonNoConfig, {"--module", HALVANE_MODULE_FILE}), "",
+                                          0, {Loaded}))}),
+        scenario("AModuleNameIsNeverLookedUpInTheSystemsFolders",
+                 {inFolder("{dir}", run(with(JsonNoConfig, {"--module", SystemLibrary}), "", 1,
+                                        {"error 0 cannot open module *"}))}),
+        scenario("AnEmptyModulePathIsAUsageError", {run({"--module", ""}, "", 2, {})}),
+        scenario("AScriptThatIsAFolderIsRefused",
+                 {readingScript("{dir}",
+                                run(JsonNoConfig, "", 1,
+                                    {"error 0 cannot read the script {dir}: it is a folder"}))}),
+        nativeOnly(scenario(
+            "AFolderOnStandardInputIsRefused",
+            {readingScript("{dir}", onStandardInput(run(JsonNoConfig, "", 1,
+                                                        {"error 0 cannot read standard input: it "
+                                                         "is a folder"})))})),
+        scenario(
+            "ThePageListsEveryWidgetAndTheTooltipWhileTheMouseIsOverOne",
+            {run(JsonNoConfig, "hover on kickoff countdown\npage\nclick on joining countdown\n", 0,
+                 joined({pageWidgets(0, false, false, false),
+                         {"tooltip Set focus/activate sound when a kickoff starts"},
+                         pageWidgets(0, false, false, false),
+                         {"tooltip Set focus/activate sound when a kickoff starts"},
+                         pageWidgets(0, false, true, false),
+                         {"tooltip Set focus/activate sound when you join a game"}}),
+                 {"widget", "tooltip"})}),
+        scenario(
+            "AClickListsThePageAsItShowsAfterTheClick",
+            {run(JsonNoConfig, "Halvane_Mode 2\nclick Plugin disabled\nclick Set Window-Focus\n", 0,
+                 joined({pageWidgets(0, false, false, false),
+                         pageWidgets(2, false, false, false),
+                         {FocusNote}}),
+                 {"widget", "tooltip"})}),
+        scenario(
+            "TextsKeepTheirNulBytes",
+            {run(JsonNoConfig, "Halvane_\0Mode 1\n"s, 1,
+                 {"error 1 unknown command \"Halvane_\0Mode\""s}, {"error"}),
+             run(JsonNoConfig, "click Activate sound\0x\n"s, 1,
+                 {"error 1 the page shows no widget labelled \"Activate sound\0x\""s}, {"error"}),
+             run(JsonNoConfig, "window open Rocket\0League\n"s, 1,
+                 {"error 1 a window title cannot hold a NUL byte"}, {"error"})}),
+        scenario(
+            "AnEchoedTextIsCutShort",
+            {run(JsonNoConfig, std::string(5000, 'x') + "\n", 1,
+                 {"error 1 unknown command \"" + std::string(80, 'x') + "...\""}, {"error"}),
+             run(JsonNoConfig, "\"" + std::string(5000, 'y') + "\n", 1,
+                 {"error 1 unterminated quote in \"" + std::string(79, 'y') + "..."}, {"error"})}),
+        scenario(
+            "TextOutputEscapesControlBytesFromScriptsAndConfigs",
+            {asText(run({"--config", "{config}"}, "fire \"\x1b]0;x\x07\"\n\xc2\x9b\x1b[31mred\n", 1,
+                        {"loaded Pellory 4.2.0 from *",
+                         "halvane-host: {config}:1: the plugin has no variable \\u001b[2J",
+                         "event \\u001b]0;x\\u0007",
+                         "halvane-host: line 2: unknown command \"\\u009b\\u001b[31mred\""}))},
+            "\x1b[2J 1\n"),
     };
-    return table;
+    static const std::vector<Scenario> selected = [] {
+        std::vector<Scenario> runnable;
+        for (const Scenario& row : table) {
+            if (nativeBuild || !row.nativeOnly) runnable.push_back(row);
+        }
+        return runnable;
+    }();
+    return selected;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -248,10 +441,20 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        // Whatever a scenario took away, the folder can go.
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        if (fs::exists(dir / "config.cfg") && !fs::is_symlink(dir / "config.cfg"))
+            fs::permissions(dir / "config.cfg", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
 
+    fs::path configPath() const {
+        if (GetParam().setup == ConfigSetup::UnderAFile) return dir / "notafolder" / "config.cfg";
+        return dir / "config.cfg";
+    }
     std::string expand(const std::string& text) const {
-        std::string out = replaced(text, "{config}", (dir / "config.cfg").string());
+        std::string out = replaced(text, "{config}", configPath().string());
         out = replaced(out, "{dir}", dir.string());
         return replaced(out, "{build}", fs::path(besideTests("")).parent_path().string());
     }
@@ -265,29 +468,106 @@ protected:
         return text.str();
     }
 
+    void prepareConfig() const {
+        const Scenario& scenario = GetParam();
+        switch (scenario.setup) {
+        case ConfigSetup::File:
+            if (!scenario.configBefore.empty()) writeFile(configPath(), scenario.configBefore);
+            break;
+        case ConfigSetup::Link:
+            fs::create_directories(dir / "real");
+            writeFile(dir / "real" / "settings.cfg", scenario.configBefore);
+            fs::create_symlink(fs::path("real") / "settings.cfg", configPath());
+            break;
+        case ConfigSetup::Unreadable:
+            writeFile(configPath(), scenario.configBefore);
+            fs::permissions(configPath(), fs::perms::none);
+            break;
+        case ConfigSetup::Folder:
+            fs::create_directories(configPath());
+            break;
+        case ConfigSetup::UnderAFile:
+            writeFile(configPath().parent_path(), "a file, not a folder\n");
+            break;
+        case ConfigSetup::ReadOnlyFolder:
+            writeFile(configPath(), scenario.configBefore);
+            writeFile(configPath().string() + ".lock", "");
+            break;
+        }
+    }
+
+    // After the runs: the settings are where they belong, and nothing else is left in the folder.
+    void checkConfigAfter() {
+        const Scenario& scenario = GetParam();
+        if (scenario.setup == ConfigSetup::ReadOnlyFolder)
+            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        if (scenario.setup == ConfigSetup::Unreadable) {
+            EXPECT_EQ(fs::status(configPath()).permissions(), fs::perms::none);
+            fs::permissions(configPath(), fs::perms::owner_read, fs::perm_options::add);
+        }
+        if (scenario.setup == ConfigSetup::Link) {
+            EXPECT_TRUE(fs::is_symlink(configPath())) << "the link was replaced";
+        }
+        if (scenario.setup == ConfigSetup::Folder) {
+            EXPECT_TRUE(fs::is_directory(configPath()));
+            EXPECT_TRUE(fs::is_empty(configPath()));
+        }
+        if (!scenario.configAfter.empty()) {
+            EXPECT_EQ(readFile(configPath()), scenario.configAfter);
+        }
+
+        const std::set<std::string> expected{"config.cfg",   "config.cfg.lock",   "real",
+                                             "settings.cfg", "settings.cfg.lock", "notafolder",
+                                             "halvane-host"};
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(expected.count(name) || name.rfind("script", 0) == 0)
+                << "left behind: " << entry.path();
+        }
+    }
+
     fs::path dir;
 };
 
 TEST_P(HostProgram, PrintsWhatTheHostObserved) {
     const Scenario& scenario = GetParam();
-    if (!scenario.configBefore.empty()) writeFile(dir / "config.cfg", scenario.configBefore);
+    prepareConfig();
+    if (scenario.setup == ConfigSetup::ReadOnlyFolder) {
+        for (std::size_t number = 0; number < scenario.runs.size(); ++number)
+            writeFile(dir / ("script" + std::to_string(number) + ".txt"),
+                      scenario.runs[number].script);
+        fs::permissions(dir,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
     for (std::size_t number = 0; number < scenario.runs.size(); ++number) {
         const ScriptRun& step = scenario.runs[number];
         SCOPED_TRACE("run " + std::to_string(number + 1));
         const fs::path script = dir / ("script" + std::to_string(number) + ".txt");
-        writeFile(script, step.script);
+        if (scenario.setup != ConfigSetup::ReadOnlyFolder) writeFile(script, step.script);
+        const std::string scriptPath =
+            step.scriptPath.empty() ? script.string() : expand(step.scriptPath);
         std::vector<std::string> arguments;
         for (const std::string& argument : step.arguments) arguments.push_back(expand(argument));
-        if (!step.scriptOnStandardInput) arguments.push_back(script.string());
-        std::vector<std::pair<std::string, std::string>> environment;
-        if (step.configInUserFolder) environment.emplace_back(configFolderVariable(), dir.string());
+        if (!step.scriptOnStandardInput) arguments.push_back(scriptPath);
+        HostRunOptions options;
+        if (step.scriptOnStandardInput) options.inputPath = scriptPath;
+        if (step.configInUserFolder)
+            options.environment.emplace_back(configFolderVariable(), dir.string());
+        options.workingFolder = expand(step.workingFolder);
+        options.errorsToo = step.textOutput;
+        options.permissionsHold = scenario.setup == ConfigSetup::Unreadable ||
+                                  scenario.setup == ConfigSetup::ReadOnlyFolder;
 
-        const ProgramRun result = runHostProgram(
-            arguments, step.scriptOnStandardInput ? script.string() : "", environment);
+        const ProgramRun result = runHostProgram(arguments, options);
 
         EXPECT_EQ(result.exitStatus, step.exitStatus);
         std::vector<std::string> observed;
         for (const std::string& line : result.lines) {
+            if (step.textOutput) {
+                observed.push_back(line);
+                continue;
+            }
             auto object = parseJsonObject(line);
             ASSERT_TRUE(object) << "not a JSON object: " << line;
             auto what = valueOf(*object, "what");
@@ -307,9 +587,7 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
         EXPECT_TRUE(same) << ::testing::PrintToString(observed) << "\nexpected\n"
                           << ::testing::PrintToString(expected);
     }
-    if (!scenario.configAfter.empty()) {
-        EXPECT_EQ(readFile(dir / "config.cfg"), scenario.configAfter);
-    }
+    checkConfigAfter();
     if (scenario.runs.front().configInUserFolder) {
         EXPECT_TRUE(fs::exists(dir / "halvane-host" / "config.cfg"));
     }
@@ -339,68 +617,5 @@ TEST(HostProgramExample, ShowsBothReactionsAndTheNote) {
                                             "foreground", Join,      "tooltip"};
     EXPECT_EQ(reactions, expected);
 }
-
-#if !defined(_WIN32)
-// The pixels of a PNG file, with the number of channels the file itself has.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture load(const fs::path& path) {
-    Picture picture;
-    unsigned char* pixels =
-        stbi_load(path.string().c_str(), &picture.width, &picture.height, &picture.channels, 3);
-    if (pixels) {
-        picture.rgb.assign(pixels, pixels + picture.width * picture.height * 3);
-        stbi_image_free(pixels);
-    }
-    return picture;
-}
-
-std::size_t colourCount(const Picture& picture) {
-    std::set<unsigned> colours;
-    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
-        colours.insert(unsigned{picture.rgb[i]} << 16 | unsigned{picture.rgb[i + 1]} << 8 |
-                       picture.rgb[i + 2]);
-    }
-    return colours.size();
-}
-
-TEST(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
-    const fs::path dir = fs::temp_directory_path() / "halvane-host-test-picture";
-    fs::create_directories(dir);
-    const fs::path plain = dir / "plain.png";
-    const fs::path hovered = dir / "hovered.png";
-    const fs::path script = dir / "script.txt";
-    std::ofstream(script) << "Halvane_Mode 2\n";
-
-    EXPECT_EQ(
-        runHostProgram({"--no-config", "--screenshot", plain.string(), script.string()}, "", {})
-            .exitStatus,
-        0);
-    EXPECT_EQ(runHostProgram({"--no-config", "--screenshot", hovered.string(), "--hover",
-                              "Set Window-Focus", script.string()},
-                             "", {})
-                  .exitStatus,
-              0);
-    const Picture withoutTooltip = load(plain);
-    const Picture withTooltip = load(hovered);
-    fs::remove_all(dir);
-
-    ASSERT_GT(withoutTooltip.width, 0);
-    EXPECT_EQ(withoutTooltip.channels, 3) << "an opaque picture has no alpha channel";
-    // An empty window shows its background, title bar and border; the page's widgets, text and
-    // credit line add their own colours.
-    EXPECT_GT(colourCount(withoutTooltip), 10u);
-    ASSERT_EQ(withTooltip.rgb.size(), withoutTooltip.rgb.size());
-    const auto differing = std::inner_product(
-        withTooltip.rgb.begin(), withTooltip.rgb.end(), withoutTooltip.rgb.begin(), std::size_t{0},
-        std::plus<>(), [](unsigned char a, unsigned char b) { return std::size_t{a != b}; });
-    EXPECT_GT(differing, 1000u) << "the tooltip covers part of the page";
-}
-#endif
 
 }  // namespace

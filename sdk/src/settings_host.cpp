@@ -136,7 +136,8 @@ struct SettingsWindowHost::State {
     std::string windowTitle;
     ImGuiContext* context = nullptr;
     std::function<void()> render;
-    std::string log;  // what Dear ImGui's log handed to the clipboard during this frame
+    std::string log;      // what Dear ImGui's log handed to the clipboard during this frame
+    bool logCut = false;  // the frame's tooltip window ended the log before the page's end
 
     static void captureLog(void* state, const char* text) {
         static_cast<State*>(state)->log += text;
@@ -188,6 +189,7 @@ struct SettingsWindowHost::State {
         // A tooltip shows from the second frame it is asked for; in the first it is still hidden
         // while Dear ImGui measures it.
         ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+        logCut = tooltip && tooltip->Active;
         if (tooltip && tooltip->Active && !tooltip->Hidden) {
             frame.tooltip = textShownBy(*tooltip);
             const std::string firstLine = frame.tooltip->substr(0, frame.tooltip->find('\n'));
@@ -206,7 +208,9 @@ struct SettingsWindowHost::State {
     ImGuiID idOf(const std::string& label) const {
         CurrentContext current(context);
         ImGuiWindow* window = ImGui::FindWindowByName(windowTitle.c_str());
-        return window ? ImGui::GetIDWithSeed(label.c_str(), nullptr, window->ID) : 0;
+        // The whole label, NUL bytes included: a label that only starts like a widget's is none.
+        return window ? ImGui::GetIDWithSeed(label.data(), label.data() + label.size(), window->ID)
+                      : 0;
     }
 
     // Where the widget stands, found by a frame of its own; nullopt if the page shows none.
@@ -217,6 +221,11 @@ struct SettingsWindowHost::State {
         draw(page, idOf(label), &rect);
         if (rect.GetWidth() <= 0.0f || rect.GetHeight() <= 0.0f) return std::nullopt;
         return rect.GetCenter();
+    }
+
+    ImVec2 mouse() const {
+        CurrentContext current(context);
+        return ImGui::GetIO().MousePos;
     }
 
     void setMouse(ImVec2 position, bool down) {
@@ -262,6 +271,21 @@ void SettingsWindowHost::attach(BakkesMod::Plugin::PluginSettingsWindow& page) c
 
 PageFrame SettingsWindowHost::frame(BakkesMod::Plugin::PluginSettingsWindow& page) {
     return state_->draw(page, 0, nullptr);
+}
+
+PageFrame SettingsWindowHost::view(BakkesMod::Plugin::PluginSettingsWindow& page) {
+    PageFrame shown = state_->draw(page, 0, nullptr);
+    if (!state_->logCut) return shown;
+    // Dear ImGui's log ends with the tooltip's window, so the widgets come from a frame with the
+    // mouse away, and the tooltip from two frames with the mouse back (it shows from the second
+    // frame it is asked for), which leave it on the screen.
+    const ImVec2 mouse = state_->mouse();
+    state_->setMouse(MouseAway, false);
+    shown.widgets = state_->draw(page, 0, nullptr).widgets;
+    state_->setMouse(mouse, false);
+    state_->draw(page, 0, nullptr);
+    shown.tooltip = state_->draw(page, 0, nullptr).tooltip;
+    return shown;
 }
 
 std::optional<PageFrame> SettingsWindowHost::hover(BakkesMod::Plugin::PluginSettingsWindow& page,

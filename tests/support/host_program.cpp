@@ -7,7 +7,13 @@
 #include "support/module_files.h"
 
 #if !defined(_WIN32)
+#  include <pty.h>
 #  include <sys/wait.h>
+#  include <termios.h>
+#  include <unistd.h>
+#  include <utmp.h>
+
+#  include <cerrno>
 #endif
 
 namespace {
@@ -39,6 +45,28 @@ std::optional<std::string> variable(const std::string& name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+// Collects output into lines, a carriage return before a line feed left out.
+class LineCollector {
+public:
+    void add(char c) {
+        if (c == '\n') {
+            if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+            lines_.push_back(line_);
+            line_.clear();
+        } else {
+            line_ += c;
+        }
+    }
+    std::vector<std::string> finish() {
+        if (!line_.empty()) lines_.push_back(line_);
+        return std::move(lines_);
+    }
+
+private:
+    std::string line_;
+    std::vector<std::string> lines_;
+};
+
 }  // namespace
 
 const char* configFolderVariable() {
@@ -51,15 +79,35 @@ const char* configFolderVariable() {
 
 ProgramRun runHostProgram(const std::vector<std::string>& arguments, const std::string& inputPath,
                           const std::vector<std::pair<std::string, std::string>>& environment) {
-    std::string command = quoted(besideTests(HALVANE_HOST_FILE));
+    HostRunOptions options;
+    options.inputPath = inputPath;
+    options.environment = environment;
+    return runHostProgram(arguments, options);
+}
+
+ProgramRun runHostProgram(const std::vector<std::string>& arguments,
+                          const HostRunOptions& options) {
+    std::string command;
+#if defined(_WIN32)
+    if (!options.workingFolder.empty())
+        command += "cd /d " + quoted(options.workingFolder) + " && ";
+#else
+    if (!options.workingFolder.empty()) command += "cd " + quoted(options.workingFolder) + " && ";
+    // An ignored signal stays ignored in the program, which then sees the failed write.
+    if (options.tinyFileSizeLimit) command += "ulimit -f 1 && trap '' XFSZ && ";
+    if (options.permissionsHold && geteuid() == 0)
+        command += "setpriv --bounding-set=-dac_override,-dac_read_search ";
+#endif
+    command += quoted(besideTests(HALVANE_HOST_FILE));
     for (const std::string& argument : arguments) command += " " + quoted(argument);
-    if (!inputPath.empty()) command += " < " + quoted(inputPath);
+    if (!options.inputPath.empty()) command += " < " + quoted(options.inputPath);
+    if (options.errorsToo) command += " 2>&1";
 #if defined(_WIN32)
     command = "\"" + command + "\"";  // cmd.exe drops the outer quotes
 #endif
 
     std::vector<std::pair<std::string, std::optional<std::string>>> previous;
-    for (const auto& [name, value] : environment) {
+    for (const auto& [name, value] : options.environment) {
         previous.emplace_back(name, variable(name));
         setVariable(name, value);
     }
@@ -70,17 +118,9 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments, const std::
 #endif
     ProgramRun run;
     if (output) {
-        std::string line;
-        for (int c; (c = std::fgetc(output)) != EOF;) {
-            if (c == '\n') {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                run.lines.push_back(line);
-                line.clear();
-            } else {
-                line += static_cast<char>(c);
-            }
-        }
-        if (!line.empty()) run.lines.push_back(line);
+        LineCollector lines;
+        for (int c; (c = std::fgetc(output)) != EOF;) lines.add(static_cast<char>(c));
+        run.lines = lines.finish();
 #if defined(_WIN32)
         run.exitStatus = _pclose(output);
 #else
@@ -91,3 +131,55 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments, const std::
     for (const auto& [name, value] : previous) setVariable(name, value);
     return run;
 }
+
+#if !defined(_WIN32)
+ProgramRun runHostProgramOnTerminal(const std::vector<std::string>& arguments,
+                                    const std::string& typed) {
+    ProgramRun run;
+    int controller = -1;
+    int terminal = -1;
+    if (openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) return run;
+    // Without echo, the lines hold only what the program wrote.
+    termios settings{};
+    tcgetattr(terminal, &settings);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(terminal, TCSANOW, &settings);
+
+    const std::string program = besideTests(HALVANE_HOST_FILE);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        close(controller);
+        login_tty(terminal);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(terminal);
+    // The terminal's end-of-file character, at the start of a line, ends the input.
+    const std::string input = typed + std::string(1, static_cast<char>(settings.c_cc[VEOF]));
+    for (std::size_t at = 0; child > 0 && at < input.size();) {
+        const ssize_t written = write(controller, input.data() + at, input.size() - at);
+        if (written <= 0) break;
+        at += static_cast<std::size_t>(written);
+    }
+    LineCollector lines;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(controller, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // EIO once the program has closed the terminal
+        for (ssize_t i = 0; i < got; ++i) lines.add(buffer[i]);
+    }
+    close(controller);
+    run.lines = lines.finish();
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child)
+        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+#endif

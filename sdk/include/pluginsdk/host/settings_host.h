@@ -50,12 +50,18 @@ public:
     void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const override;
 
     // One frame with the mouse where it is. An error raised while the page draws passes on; the
-    // context is left ready for the next frame.
+    // context is left ready for the next frame. In a frame with a tooltip, Dear ImGui's log, and
+    // so the list of widgets, ends at the tooltip.
     PageFrame frame(BakkesMod::Plugin::PluginSettingsWindow& page);
-    // A frame with the mouse over the widget labelled `label`; nullopt if the page shows none.
+    // What the page shows with the mouse where it is (its button up): every widget and the
+    // tooltip. Takes more than one frame when there is a tooltip.
+    PageFrame view(BakkesMod::Plugin::PluginSettingsWindow& page);
+    // A frame with the mouse over the widget labelled `label` (the whole label, NUL bytes
+    // included); nullopt if the page shows none. Its list of widgets ends at the tooltip.
     std::optional<PageFrame> hover(BakkesMod::Plugin::PluginSettingsWindow& page,
                                    const std::string& label);
-    // Press and release over the widget, on two frames; the frame of the release, or nullopt.
+    // Press and release over the widget, on two frames; the frame of the release, or nullopt. Its
+    // list of widgets ends at the tooltip.
     std::optional<PageFrame> click(BakkesMod::Plugin::PluginSettingsWindow& page,
                                    const std::string& label);
     // Moves the mouse off every widget.
