@@ -33,8 +33,8 @@ constexpr char FocusNote[] =
 class SettingsPage : public HostedHalvane {
 protected:
     SettingsPage() {
-        host.console().onChanged([this](const std::string& name, const std::string& value) {
-            written.push_back(name + "=" + value);
+        host.console().onChanged([this](const pluginsdk::ValueChange& change) {
+            written.push_back(change.name + "=" + change.value);
         });
         window.attach(page());
         window.frame(page());  // warm-up: the window exists from here on

@@ -9,6 +9,7 @@
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
 #include "pluginsdk/host/plugin_host.h"
+#include "pluginsdk/host/value_text.h"
 #include "support/module_files.h"
 
 // What the host and the window system saw while the plugin ran.
@@ -55,7 +56,7 @@ protected:
     void set(const std::string& name, int value) {
         auto info = host.console().find(name);
         ASSERT_TRUE(info) << name;
-        const std::string text = std::to_string(value);
+        const std::string text = pluginsdk::numberText(static_cast<double>(value));
         const auto number = static_cast<float>(value);
         bool withinBounds = number >= info->min && number <= info->max;
         auto result = withinBounds ? host.console().set(name, text)
