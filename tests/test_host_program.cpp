@@ -196,14 +196,15 @@ const std::vector<Scenario>& scenarios() {
                       {"cvar onGameStart 1 7", "cvar Halvane_Mode 0 -3", "cvar Halvane_Mode 2 1e1",
                        "cvar Halvane_Mode 1.5"},
                       {"cvar"})}),
-        scenario("TheListingGivesTheBoundsAsJsonNumbers",
-                 {run(JsonNoConfig, "cvars\n", 0,
-                      {"cvar Halvane_Mode 0 0 0 = disabled, 1 = only sound, 2 = set focus to RL 0 2 "
-                       "true",
-                       "cvar onKickOff 0 0 Focus on KickOff 0 1 true",
-                       "cvar onGameJoin 0 0 Focus on GameJoin 0 1 true",
-                       "cvar onGameStart 0 0 Focus on GameStart 0 1 true"},
-                      {"cvar"})}),
+        scenario(
+            "TheListingGivesTheBoundsAsJsonNumbers",
+            {run(JsonNoConfig, "cvars\n", 0,
+                 {"cvar Halvane_Mode 0 0 0 = disabled, 1 = only sound, 2 = set focus to RL 0 2 "
+                  "true",
+                  "cvar onKickOff 0 0 Focus on KickOff 0 1 true",
+                  "cvar onGameJoin 0 0 Focus on GameJoin 0 1 true",
+                  "cvar onGameStart 0 0 Focus on GameStart 0 1 true"},
+                 {"cvar"})}),
         scenario("CommandsOnThePageNeedALoadedPlugin",
                  {run(JsonNoConfig, "unload\npage\n", 1, {Loaded, "error 2 no settings page*"})}),
         scenario(
@@ -339,8 +340,9 @@ TEST(HostProgramText, SaysWhenAValueWasClamped) {
     const ProgramRun run = runHostProgram({"--no-config", script.string()}, "", {});
     fs::remove(script);
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "cvar onGameStart = 1 (clamped from 7)"),
-              run.lines.end())
+    EXPECT_NE(
+        std::find(run.lines.begin(), run.lines.end(), "cvar onGameStart = 1 (clamped from 7)"),
+        run.lines.end())
         << ::testing::PrintToString(run.lines);
 }
 

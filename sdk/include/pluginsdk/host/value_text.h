@@ -29,7 +29,7 @@ PLUGINSDK_API std::string numberText(float number);
 // A stored value read as a number: the number it writes, 0 for a text that is none. Each reading
 // is kept within the range of its type.
 PLUGINSDK_API float floatValue(std::string_view text);
-PLUGINSDK_API int intValue(std::string_view text);  // the whole part, toward zero
+PLUGINSDK_API int intValue(std::string_view text);    // the whole part, toward zero
 PLUGINSDK_API bool boolValue(std::string_view text);  // intValue is not 0
 
 }  // namespace pluginsdk
