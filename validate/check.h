@@ -24,6 +24,11 @@ struct Outcome {
     static Outcome fail(std::string detail) { return {false, std::move(detail)}; }
 };
 
+// The cycles check compares the most live allocations over its first and its last this many
+// rounds, so it runs at least twice as many.
+inline constexpr std::uint64_t CycleWindow = 1000;
+inline constexpr std::uint64_t LeastCycles = 2 * CycleWindow;
+
 Outcome checkCycles(const Settings& settings);
 Outcome checkRandomSequence(const Settings& settings);
 Outcome checkFaults(const Settings& settings);
