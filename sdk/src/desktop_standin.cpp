@@ -114,8 +114,13 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<pluginsdk::TopLevelWindow::MessageHandler> handler;
     std::function<void(HWND, UINT, WPARAM, LPARAM)> observe;
     {
-        std::lock_guard lock(d.mutex);
-        if (!d.exists(window)) return 0;
+        std::unique_lock lock(d.mutex);
+        if (!d.exists(window)) {
+            auto refused = d.observer.refused;
+            lock.unlock();
+            if (refused) refused("SendMessageW", window);
+            return 0;
+        }
         handler = window->onMessage;
         observe = d.observer.message;
     }
@@ -125,6 +130,14 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL SetForegroundWindow(HWND window) {
-    return makeForeground(window) ? 1 : 0;
+    if (makeForeground(window)) return 1;
+    Desktop& d = desktop();
+    std::function<void(const char*, HWND)> refused;
+    {
+        std::lock_guard lock(d.mutex);
+        refused = d.observer.refused;
+    }
+    if (refused) refused("SetForegroundWindow", window);
+    return 0;
 }
 }

@@ -36,9 +36,13 @@ PLUGINSDK_API HWND foregroundWindow();
 // What the stand-in desktop lets the host see of the window-system calls. The real window system
 // shows lookups to nobody; on Windows no observer is ever called.
 struct WindowSystemObserver {
+    // Runs inside FindWindowA, before it returns.
     std::function<void(const std::string& title, bool found)> lookup;
     std::function<void(HWND window, UINT message, WPARAM wParam, LPARAM lParam)> message;
     std::function<void(HWND window)> foreground;
+    // A SendMessageW or SetForegroundWindow ("SendMessageW", "SetForegroundWindow") on a window
+    // that does not exist, a null one included; the call does nothing else.
+    std::function<void(const char* call, HWND window)> refused = {};
 };
 
 // Replaces the observer; returns false where the window system cannot be observed.
