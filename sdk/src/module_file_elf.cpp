@@ -43,6 +43,9 @@ void checkModuleFile(const std::string& path) {
     // What the loader maps: every segment's bytes.
     if (header.e_phnum == 0 || header.e_phentsize != sizeof(Elf64_Phdr))
         file.refuse("it has no program headers of this word size");
+    const std::uint64_t programHeaders = std::uint64_t{header.e_phnum} * sizeof(Elf64_Phdr);
+    if (!file.holds(header.e_phoff, programHeaders))
+        file.endsBefore(header.e_phoff + programHeaders, "its program headers");
     for (std::size_t i = 0; i < header.e_phnum; ++i) {
         const auto segment = file.read<Elf64_Phdr>(header.e_phoff + i * sizeof(Elf64_Phdr),
                                                    numbered("its program header", i));
@@ -53,6 +56,9 @@ void checkModuleFile(const std::string& path) {
     if (header.e_shoff == 0) return;
     if (header.e_shentsize != sizeof(Elf64_Shdr))
         file.refuse("its section headers are not of this word size");
+    const std::uint64_t sectionHeaders = std::uint64_t{header.e_shnum} * sizeof(Elf64_Shdr);
+    if (!file.holds(header.e_shoff, sectionHeaders))
+        file.endsBefore(header.e_shoff + sectionHeaders, "its section headers");
     for (std::size_t i = 0; i < header.e_shnum; ++i) {
         const auto section = file.read<Elf64_Shdr>(header.e_shoff + i * sizeof(Elf64_Shdr),
                                                    numbered("its section header", i));

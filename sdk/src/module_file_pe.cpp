@@ -19,8 +19,6 @@ constexpr WORD ThisMachine = IMAGE_FILE_MACHINE_ARM64;
 #  error "name the PE machine of this processor"
 #endif
 
-constexpr std::uint64_t CoffSymbolSize = 18;  // IMAGE_SIZEOF_SYMBOL
-
 std::string numbered(const char* what, std::size_t index) {
     return std::string(what) + " " + std::to_string(index);
 }
@@ -34,6 +32,7 @@ void checkModuleFile(const std::string& path) {
         file.refuse("it is no PE file");
     }
     const auto dos = file.read<IMAGE_DOS_HEADER>(0, "its DOS header");
+    if (dos.e_lfanew < 0) file.refuse("it is no PE file");
     const auto peAt = static_cast<std::uint64_t>(dos.e_lfanew);
     if (file.read<DWORD>(peAt, "its PE signature") != IMAGE_NT_SIGNATURE)
         file.refuse("it is no PE file");
@@ -54,6 +53,10 @@ void checkModuleFile(const std::string& path) {
 
     // What the loader maps: every section's bytes.
     const std::uint64_t sectionsAt = optionalAt + header.SizeOfOptionalHeader;
+    const std::uint64_t sectionHeaders =
+        std::uint64_t{header.NumberOfSections} * sizeof(IMAGE_SECTION_HEADER);
+    if (!file.holds(sectionsAt, sectionHeaders))
+        file.endsBefore(sectionsAt + sectionHeaders, "its section headers");
     for (std::size_t i = 0; i < header.NumberOfSections; ++i) {
         const auto section = file.read<IMAGE_SECTION_HEADER>(
             sectionsAt + i * sizeof(IMAGE_SECTION_HEADER), numbered("its section header", i));
@@ -64,8 +67,8 @@ void checkModuleFile(const std::string& path) {
     }
     // What the rest of the headers place in the file: the symbol table and its strings.
     if (header.PointerToSymbolTable == 0) return;
-    const std::uint64_t stringsAt =
-        header.PointerToSymbolTable + CoffSymbolSize * header.NumberOfSymbols;
+    const std::uint64_t stringsAt = std::uint64_t{header.PointerToSymbolTable} +
+                                    std::uint64_t{IMAGE_SIZEOF_SYMBOL} * header.NumberOfSymbols;
     const auto stringsSize = file.read<DWORD>(stringsAt, "its symbol table");
     if (!file.holds(stringsAt, stringsSize))
         file.endsBefore(stringsAt + stringsSize, "its symbol names");

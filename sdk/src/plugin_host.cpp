@@ -49,7 +49,9 @@ ModuleLibrary::ModuleLibrary(const std::string& path) : path_(path) {
     checkModuleFile(path);
     // The file checked is the file opened: the system's loader looks a name without a folder up
     // on its library search path instead.
-    const std::string file = std::filesystem::absolute(path).string();
+    std::error_code error;
+    const std::string file = std::filesystem::absolute(path, error).string();
+    if (error) throw ModuleError("cannot open module " + path + ": " + error.message());
 #if defined(_WIN32)
     handle_ = reinterpret_cast<void*>(
         LoadLibraryExA(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
