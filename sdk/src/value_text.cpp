@@ -1,6 +1,5 @@
 #include "pluginsdk/host/value_text.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +11,7 @@ namespace pluginsdk {
 namespace {
 
 bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 // Skips the digits from `at`; returns how many there were.
