@@ -43,12 +43,10 @@ void checkModuleFile(const std::string& path) {
     // What the loader maps: every segment's bytes.
     if (header.e_phnum == 0 || header.e_phentsize != sizeof(Elf64_Phdr))
         file.refuse("it has no program headers of this word size");
-    const std::uint64_t programHeaders = std::uint64_t{header.e_phnum} * sizeof(Elf64_Phdr);
-    if (!file.holds(header.e_phoff, programHeaders))
-        file.endsBefore(header.e_phoff + programHeaders, "its program headers");
-    for (std::size_t i = 0; i < header.e_phnum; ++i) {
-        const auto segment = file.read<Elf64_Phdr>(header.e_phoff + i * sizeof(Elf64_Phdr),
-                                                   numbered("its program header", i));
+    const auto segments =
+        file.readTable<Elf64_Phdr>(header.e_phoff, header.e_phnum, "its program headers");
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Elf64_Phdr& segment = segments[i];
         if (!file.holds(segment.p_offset, segment.p_filesz))
             file.endsBefore(segment.p_offset + segment.p_filesz, numbered("its segment", i));
     }
@@ -56,12 +54,10 @@ void checkModuleFile(const std::string& path) {
     if (header.e_shoff == 0) return;
     if (header.e_shentsize != sizeof(Elf64_Shdr))
         file.refuse("its section headers are not of this word size");
-    const std::uint64_t sectionHeaders = std::uint64_t{header.e_shnum} * sizeof(Elf64_Shdr);
-    if (!file.holds(header.e_shoff, sectionHeaders))
-        file.endsBefore(header.e_shoff + sectionHeaders, "its section headers");
-    for (std::size_t i = 0; i < header.e_shnum; ++i) {
-        const auto section = file.read<Elf64_Shdr>(header.e_shoff + i * sizeof(Elf64_Shdr),
-                                                   numbered("its section header", i));
+    const auto sections =
+        file.readTable<Elf64_Shdr>(header.e_shoff, header.e_shnum, "its section headers");
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Elf64_Shdr& section = sections[i];
         if (section.sh_type != SHT_NOBITS && !file.holds(section.sh_offset, section.sh_size))
             file.endsBefore(section.sh_offset + section.sh_size, numbered("its section", i));
     }

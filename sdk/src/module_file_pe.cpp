@@ -53,13 +53,10 @@ void checkModuleFile(const std::string& path) {
 
     // What the loader maps: every section's bytes.
     const std::uint64_t sectionsAt = optionalAt + header.SizeOfOptionalHeader;
-    const std::uint64_t sectionHeaders =
-        std::uint64_t{header.NumberOfSections} * sizeof(IMAGE_SECTION_HEADER);
-    if (!file.holds(sectionsAt, sectionHeaders))
-        file.endsBefore(sectionsAt + sectionHeaders, "its section headers");
-    for (std::size_t i = 0; i < header.NumberOfSections; ++i) {
-        const auto section = file.read<IMAGE_SECTION_HEADER>(
-            sectionsAt + i * sizeof(IMAGE_SECTION_HEADER), numbered("its section header", i));
+    const auto sections = file.readTable<IMAGE_SECTION_HEADER>(sectionsAt, header.NumberOfSections,
+                                                               "its section headers");
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const IMAGE_SECTION_HEADER& section = sections[i];
         if (!file.holds(section.PointerToRawData, section.SizeOfRawData)) {
             file.endsBefore(std::uint64_t{section.PointerToRawData} + section.SizeOfRawData,
                             numbered("its section", i));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pluginsdk/host/plugin_host.h"
 
@@ -26,6 +27,18 @@ public:
         if (!holds(offset, sizeof header)) endsBefore(offset + sizeof header, what);
         readBytes(offset, &header, sizeof header);
         return header;
+    }
+
+    // Reads `count` headers in a row from `offset`, in one read; refuses the file when it ends
+    // first.
+    template <typename Header>
+    std::vector<Header> readTable(std::uint64_t offset, std::size_t count,
+                                  const std::string& what) {
+        std::vector<Header> table(count);
+        const std::uint64_t length = std::uint64_t{sizeof(Header)} * count;
+        if (!holds(offset, length)) endsBefore(offset + length, what);
+        if (count > 0) readBytes(offset, table.data(), sizeof(Header) * count);
+        return table;
     }
 
     [[noreturn]] void refuse(const std::string& reason) const;
