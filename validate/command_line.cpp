@@ -30,8 +30,7 @@ std::uint64_t number(const std::string& option, const std::string& text, std::ui
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& checkNames,
-                             std::uint64_t leastCycles) {
+                             const std::vector<std::string>& checkNames) {
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
@@ -54,7 +53,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         } else if (option == "--steps") {
             line.steps = number(option, value, 1, MostSteps);
         } else if (option == "--cycles") {
-            line.cycles = number(option, value, leastCycles, MostCycles);
+            line.cycles = number(option, value, LeastCycles, MostCycles);
         } else {
             if (std::find(checkNames.begin(), checkNames.end(), value) == checkNames.end())
                 throw UsageError("--check: no check is named \"" + value + "\"");
@@ -64,29 +63,30 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
     return line;
 }
 
-std::string usageText(const std::vector<std::string>& checkNames, std::uint64_t leastCycles) {
+std::string usageText(const std::vector<std::string>& checkNames) {
     std::string names;
     for (const std::string& name : checkNames) names += (names.empty() ? "" : ", ") + name;
+    const auto range = [](std::uint64_t fallback, std::uint64_t least, std::uint64_t most) {
+        return "(default " + std::to_string(fallback) + ", from " + std::to_string(least) + " to " +
+               std::to_string(most) + ")";
+    };
     return "usage: halvane-validate [--module PATH] [--seed N] [--steps N] [--cycles N] "
-           "[--check NAME]\n"
-           "\n"
+           "[--check NAME]\n\n"
            "Loads a plugin module as the mod host does and runs named checks on it, printing\n"
-           "one line per check, pass or fail, with the seed that replays a failure.\n"
-           "\n"
+           "one line per check, pass or fail, with the seed that replays a failure.\n\n"
            "  --module PATH   the module (default: the Halvane module beside this program)\n"
            "  --seed N        the seed of the random checks (default: a random one)\n"
-           "  --steps N       random steps, and rounds of the thread check (default 100000, at\n"
-           "                  most " +
-           std::to_string(MostSteps) +
-           ")\n"
-           "  --cycles N      load and unload rounds (default 10000, from " +
-           std::to_string(leastCycles) + " to " + std::to_string(MostCycles) +
-           ")\n"
+           "  --steps N       random steps, and rounds of the thread check\n"
+           "                  " +
+           range(DefaultSteps, 1, MostSteps) +
+           "\n"
+           "  --cycles N      load and unload rounds " +
+           range(DefaultCycles, LeastCycles, MostCycles) +
+           "\n"
            "  --check NAME    only this check: " +
            names +
            "\n"
-           "  --help\n"
-           "\n"
+           "  --help\n\n"
            "Numbers are decimal digits only. Exit status: 0 every check passed, 1 a check\n"
            "failed, 2 the command line is wrong, 3 the module is missing or no plugin module.\n";
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
+
 namespace validate {
 
 // A command line the validator cannot run; what() names the option and what is wrong with it.
@@ -18,8 +20,8 @@ struct CommandLine {
     bool help = false;
     std::optional<std::string> modulePath;  // default: the module beside the program
     std::optional<std::uint64_t> seed;      // default: a random one
-    std::uint64_t steps = 100000;
-    std::uint64_t cycles = 10000;
+    std::uint64_t steps = DefaultSteps;
+    std::uint64_t cycles = DefaultCycles;
     std::string check;  // one check's name; empty for all of them
 };
 
@@ -27,11 +29,10 @@ struct CommandLine {
 inline constexpr std::uint64_t MostSteps = 1000000000;
 inline constexpr std::uint64_t MostCycles = 1000000000;
 
-// Throws UsageError. `checkNames` are the names --check accepts; `leastCycles` the fewest
-// rounds the cycles check can compare.
+// Throws UsageError. `checkNames` are the names --check accepts.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& checkNames, std::uint64_t leastCycles);
+                             const std::vector<std::string>& checkNames);
 
-std::string usageText(const std::vector<std::string>& checkNames, std::uint64_t leastCycles);
+std::string usageText(const std::vector<std::string>& checkNames);
 
 }  // namespace validate

@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
     validate::CommandLine line;
     try {
         line = validate::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                          checkNames(), validate::LeastCycles);
+                                          checkNames());
     } catch (const validate::UsageError& error) {
         std::fprintf(stderr, "halvane-validate: %s\nTry halvane-validate --help.\n", error.what());
         return BadUsage;
     }
     if (line.help) {
-        std::fputs(validate::usageText(checkNames(), validate::LeastCycles).c_str(), stdout);
+        std::fputs(validate::usageText(checkNames()).c_str(), stdout);
         return AllPassed;
     }
 
