@@ -45,6 +45,20 @@ constexpr char SwitchesHeading[] = "Focus/activate sound:";
 constexpr char Credit[] = "Made by Dorvick";
 const ImVec4 CreditColour{1.0f, 0.0f, 0.4f, 0.5f};  // red, green, blue, alpha
 
+// Dear ImGui takes these texts as printf formats and draws them unchanged only while none of them
+// holds a conversion.
+constexpr bool holdsNoConversion(const char* text) {
+    for (; *text; ++text) {
+        if (*text == '%') return false;
+    }
+    return true;
+}
+static_assert(holdsNoConversion(FullscreenNote) && holdsNoConversion(SwitchesHeading) &&
+                  holdsNoConversion(Credit) && holdsNoConversion(KickoffSwitch.tooltip) &&
+                  holdsNoConversion(GameJoinSwitch.tooltip) &&
+                  holdsNoConversion(GameStartSwitch.tooltip),
+              "a text drawn as a format holds a conversion character");
+
 constexpr float SwitchMax = 1.0f;
 constexpr float ModeMax = 2.0f;
 
@@ -89,7 +103,16 @@ void registerVariable(CVarManagerWrapper& cvars, const char* name, const char* d
 void drawSwitch(CVarWrapper& variable, const SwitchVariable& row) {
     bool ticked = variable.getBoolValue();
     if (ImGui::Checkbox(row.label, &ticked)) variable.setValue(ticked ? 1 : 0);
+#if defined(__GNUC__)
+#  pragma GCC diagnostic push
+#  pragma GCC diagnostic ignored "-Wformat-security"
+#endif
+    // The tooltip is one of the texts checked above; the compiler cannot see that through a
+    // pointer.
     if (ImGui::IsItemHovered()) ImGui::SetTooltip(row.tooltip);
+#if defined(__GNUC__)
+#  pragma GCC diagnostic pop
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 add_library(halvane_warnings INTERFACE)
 target_compile_options(halvane_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
+    -Wformat-security
     $<$<BOOL:${HALVANE_WARNINGS_AS_ERRORS}>:-Werror>)
 add_library(halvane::warnings ALIAS halvane_warnings)
 

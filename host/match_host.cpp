@@ -39,8 +39,9 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath)
         }
         pendingConfig_ = std::move(contents.entries);
     }
-    console_->onChanged(
-        [this](const std::string& name, const std::string& value) { log_.variable(name, value); });
+    console_->onChanged([this](const pluginsdk::ValueChange& change) {
+        log_.variable(change.name, change.value, change.clampedFrom);
+    });
     game_->onOnlineAsked([this](bool answer) { log_.onlineAsked(answer); });
     pluginsdk::observeWindowSystem(
         {[this](const std::string& title, bool found) { log_.lookup(title, found); }, {}, {}});

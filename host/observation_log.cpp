@@ -3,14 +3,9 @@
 #include <cstdio>
 
 #include "printable_text.h"
+#include "pluginsdk/host/value_text.h"
 
 namespace {
-
-std::string jsonNumber(float number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(number));
-    return text;
-}
 
 std::string jsonBool(bool value) {
     return value ? "true" : "false";
@@ -41,9 +36,15 @@ void ObservationLog::loaded(const std::string& displayName, const std::string& v
           "loaded " + displayName + " " + version + " from " + modulePath);
 }
 
-void ObservationLog::variable(const std::string& name, const std::string& value) {
-    write("cvar", {{"name", jsonString(name)}, {"value", jsonString(value)}},
-          "cvar " + name + " = " + value);
+void ObservationLog::variable(const std::string& name, const std::string& value,
+                              const std::optional<std::string>& clampedFrom) {
+    Fields fields{{"name", jsonString(name)}, {"value", jsonString(value)}};
+    std::string text = "cvar " + name + " = " + value;
+    if (clampedFrom) {
+        fields.emplace_back("clamped-from", jsonString(*clampedFrom));
+        text += " (clamped from " + *clampedFrom + ")";
+    }
+    write("cvar", fields, text);
 }
 
 void ObservationLog::variableListed(const pluginsdk::VariableInfo& info) {
@@ -52,13 +53,14 @@ void ObservationLog::variableListed(const pluginsdk::VariableInfo& info) {
                   {"default", jsonString(info.defaultValue)},
                   {"description", jsonString(info.description)}};
     std::string text = "cvar " + info.name + " = " + info.value + " (default " + info.defaultValue;
+    // The console's own spelling of a number is a JSON number too.
     if (info.hasMin) {
-        fields.emplace_back("min", jsonNumber(info.min));
-        text += ", min " + jsonNumber(info.min);
+        fields.emplace_back("min", pluginsdk::numberText(info.min));
+        text += ", min " + pluginsdk::numberText(info.min);
     }
     if (info.hasMax) {
-        fields.emplace_back("max", jsonNumber(info.max));
-        text += ", max " + jsonNumber(info.max);
+        fields.emplace_back("max", pluginsdk::numberText(info.max));
+        text += ", max " + pluginsdk::numberText(info.max);
     }
     fields.emplace_back("saved", jsonBool(info.saveToConfig));
     text += info.saveToConfig ? ", saved) " : ") ";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -20,7 +21,9 @@ public:
 
     void loaded(const std::string& displayName, const std::string& version,
                 const std::string& modulePath);
-    void variable(const std::string& name, const std::string& value);
+    // `clampedFrom`: the value given, when the console kept it within a bound.
+    void variable(const std::string& name, const std::string& value,
+                  const std::optional<std::string>& clampedFrom = std::nullopt);
     void variableListed(const pluginsdk::VariableInfo& info);
     void event(const std::string& name);
     void onlineAsked(bool answer);

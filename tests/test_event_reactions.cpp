@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/hosted_halvane.h"
 
@@ -139,3 +140,119 @@ TEST_F(HostedHalvane, TheModeReadAtTheDecisionWins) {
     EXPECT_FALSE(rig.gameWindowInFront());
     EXPECT_EQ(seen().focusMessages, 1);
 }
+
+namespace {
+
+// The mode the handler tested, changed by another thread while the window is looked up.
+struct LateChangeCase {
+    const char* name;
+    const char* event;
+    int modeTested;
+    int modeDuringLookup;
+    // expected
+    int focusMessages;
+    bool inFront;
+};
+
+void PrintTo(const LateChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const LateChangeCase lateChangeCases[] = {
+    {"KickoffSetFocusThenDisabled", Kickoff, 2, 0, 0, false},
+    {"KickoffSetFocusThenOnlySound", Kickoff, 2, 1, 1, false},
+    {"KickoffOnlySoundThenSetFocus", Kickoff, 1, 2, 0, true},
+    {"JoinSetFocusThenDisabled", Join, 2, 0, 0, false},
+    {"JoinOnlySoundThenSetFocus", Join, 1, 2, 0, true},
+    {"StartSetFocusThenOnlySound", Start, 2, 1, 1, false},
+    {"StartOnlySoundThenUnknown", Start, 1, 3, 0, false},
+};
+
+class LateModeChanges : public HostedHalvane,
+                        public ::testing::WithParamInterface<LateChangeCase> {};
+
+struct NoWindowCase {
+    const char* name;
+    const char* event;
+    int mode;
+    Window window;
+};
+
+void PrintTo(const NoWindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const NoWindowCase noWindowCases[] = {
+    {"KickoffOnlySoundAbsent", Kickoff, 1, Window::Absent},
+    {"KickoffSetFocusRenamed", Kickoff, 2, Window::Renamed},
+    {"JoinOnlySoundRenamed", Join, 1, Window::Renamed},
+    {"JoinSetFocusAbsent", Join, 2, Window::Absent},
+    {"StartOnlySoundAbsent", Start, 1, Window::Absent},
+    {"StartSetFocusRenamed", Start, 2, Window::Renamed},
+};
+
+class NoGameWindow : public HostedHalvane, public ::testing::WithParamInterface<NoWindowCase> {};
+
+}  // namespace
+
+// The second reading of the mode comes after the look-up: a change made while the window system
+// looks the window up decides.
+TEST_P(LateModeChanges, TheModeReadAfterTheLookUpDecides) {
+    if (!lookupsVisible) GTEST_SKIP() << "only the stand-in desktop shows the look-up";
+    const LateChangeCase& c = GetParam();
+    set("onKickOff", 1);
+    set("onGameJoin", 1);
+    set("onGameStart", 1);
+    set("Halvane_Mode", c.modeTested);
+    host.game().setOnline(true);
+    pluginsdk::WindowSystemSubscription changeDuringLookup{
+        {[this, &c](const char*, bool) {
+             host.console().storeUnbounded("Halvane_Mode", std::to_string(c.modeDuringLookup));
+         },
+         {},
+         {}}};
+
+    fire(c.event);
+
+    EXPECT_EQ(seen().lookups, 1);
+    EXPECT_EQ(seen().focusMessages, c.focusMessages);
+    EXPECT_EQ(rig.gameWindowInFront(), c.inFront);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateModeChanges, ::testing::ValuesIn(lateChangeCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A look-up that finds nothing ends the action: no message and no foreground change is asked for,
+// not even for an empty handle.
+TEST_P(NoGameWindow, NothingFollowsALookUpThatFindsNothing) {
+    if (!lookupsVisible) GTEST_SKIP() << "only the stand-in desktop shows every call";
+    const NoWindowCase& c = GetParam();
+    set("onKickOff", 1);
+    set("onGameJoin", 1);
+    set("onGameStart", 1);
+    set("Halvane_Mode", c.mode);
+    host.game().setOnline(true);
+    rig.closeGameWindow();
+    if (c.window == Window::Renamed) rig.openGameWindow("Rocket League");
+    std::vector<std::string> calls;
+    pluginsdk::WindowSystemSubscription everyCall{
+        {[&](const char* title, bool found) {
+             calls.push_back(std::string("FindWindowA ") + title +
+                             (found ? " found" : " not found"));
+         },
+         [&](HWND, UINT message, WPARAM, LPARAM) {
+             calls.push_back("SendMessageW " + std::to_string(message));
+         },
+         [&](HWND) { calls.push_back("SetForegroundWindow"); },
+         [&](const char* call, HWND) { calls.push_back(call); }}};
+
+    fire(c.event);
+
+    EXPECT_EQ(calls, std::vector<std::string>{std::string("FindWindowA ") +
+                                              GameFacts::MainWindowTitle + " not found"});
+    EXPECT_EQ(seen().focusMessages + seen().otherMessages, 0);
+    EXPECT_TRUE(rig.hostWindowInFront());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoGameWindow, ::testing::ValuesIn(noWindowCases),
+                         [](const auto& test) { return std::string(test.param.name); });

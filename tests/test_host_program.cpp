@@ -321,6 +321,21 @@ const std::vector<Scenario>& scenarios() {
              run(JsonNoConfig, "fire\n", 1, {"error 1 malformed command*"}, {"error"}),
              run(JsonNoConfig, "click Play now\n", 1,
                  {"error 1 the page shows no widget labelled \"Play now\""}, {"error"})}),
+        scenario("AValuePastTheBoundsIsKeptAtTheBoundAndSaysSo",
+                 {run(JsonNoConfig,
+                      "onGameStart 7\nHalvane_Mode -3\nHalvane_Mode 1e1\nHalvane_Mode 1.50\n", 0,
+                      {"cvar onGameStart 1 7", "cvar Halvane_Mode 0 -3", "cvar Halvane_Mode 2 1e1",
+                       "cvar Halvane_Mode 1.5"},
+                      {"cvar"})}),
+        scenario(
+            "TheListingGivesTheBoundsAsJsonNumbers",
+            {run(JsonNoConfig, "cvars\n", 0,
+                 {"cvar Halvane_Mode 0 0 0 = disabled, 1 = only sound, 2 = set focus to RL 0 2 "
+                  "true",
+                  "cvar onKickOff 0 0 Focus on KickOff 0 1 true",
+                  "cvar onGameJoin 0 0 Focus on GameJoin 0 1 true",
+                  "cvar onGameStart 0 0 Focus on GameStart 0 1 true"},
+                 {"cvar"})}),
         scenario("CommandsOnThePageNeedALoadedPlugin",
                  {run(JsonNoConfig, "unload\npage\n", 1, {Loaded, "error 2 no settings page*"})}),
         scenario(
@@ -595,6 +610,19 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostProgram, ::testing::ValuesIn(scenarios()),
                          [](const auto& test) { return test.param.name; });
+
+// The reader's line for a value the console kept within a bound.
+TEST(HostProgramText, SaysWhenAValueWasClamped) {
+    const fs::path script = fs::temp_directory_path() / "halvane-host-test-clamped.txt";
+    std::ofstream(script) << "onGameStart 7\n";
+    const ProgramRun run = runHostProgram({"--no-config", script.string()}, "", {});
+    fs::remove(script);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(
+        std::find(run.lines.begin(), run.lines.end(), "cvar onGameStart = 1 (clamped from 7)"),
+        run.lines.end())
+        << ::testing::PrintToString(run.lines);
+}
 
 // The bundled example does what its comments say.
 TEST(HostProgramExample, ShowsBothReactionsAndTheNote) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -29,6 +34,113 @@ std::string refusalName(const ::testing::TestParamInfo<RefusalCase>& testCase) {
     return testCase.param.name;
 }
 
+namespace fs = std::filesystem;
+
+// Where the loader finds what it checks in this system's module format.
+#if defined(_WIN32)
+constexpr char Format[] = "PE";
+std::size_t peHeaderAt(const std::string& bytes) {
+    return static_cast<unsigned char>(bytes[0x3c]) | static_cast<unsigned char>(bytes[0x3d]) << 8;
+}
+std::size_t machineAt(const std::string& bytes) {
+    return peHeaderAt(bytes) + 4;
+}
+std::size_t wordSizeAt(const std::string& bytes) {
+    return peHeaderAt(bytes) + 24;  // the optional header's magic: 0x20b for 64 bits
+}
+constexpr char WordSize32[] = "\x0b\x01";
+constexpr char OtherMachine[] = "\x4c\x01";  // i386
+#else
+constexpr char Format[] = "ELF";
+std::size_t machineAt(const std::string&) {
+    return 18;
+}
+std::size_t wordSizeAt(const std::string&) {
+    return 4;  // the class: 2 for 64 bits
+}
+constexpr char WordSize32[] = "\x01";
+#  if defined(__aarch64__)
+constexpr char OtherMachine[] = "\x3e\x00";  // x86-64
+#  else
+constexpr char OtherMachine[] = "\xb7\x00";  // AArch64
+#  endif
+#endif
+
+// A module file made from the good one; returns the path to load.
+using MakeFile = std::function<fs::path(std::string bytes, const fs::path& folder)>;
+
+struct DamageCase {
+    const char* name;
+    MakeFile make;
+    std::string reason;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+fs::path written(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+MakeFile cutAt(std::size_t size) {
+    return [size](std::string bytes, const fs::path& folder) {
+        bytes.resize(size);
+        return written(folder / "cut.module", bytes);
+    };
+}
+
+MakeFile cutShortBy(std::size_t bytesMissing) {
+    return [bytesMissing](std::string bytes, const fs::path& folder) {
+        bytes.resize(bytes.size() - bytesMissing);
+        return written(folder / "cut.module", bytes);
+    };
+}
+
+MakeFile patched(std::size_t (*where)(const std::string&), std::string with) {
+    return [where, with](std::string bytes, const fs::path& folder) {
+        bytes.replace(where(bytes), with.size(), with);
+        return written(folder / "patched.module", bytes);
+    };
+}
+
+class DamagedModules : public ::testing::TestWithParam<DamageCase> {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("halvane-damaged-" + std::string(GetParam().name));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ifstream good(halvaneModulePath(), std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(good), std::istreambuf_iterator<char>());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    std::string original;
+};
+
+const DamageCase damageCases[] = {
+    {"Empty", cutAt(0), "is empty"},
+    {"CutInsideItsFirstHeader", cutAt(20), "ends at byte 20"},
+    {"CutAfterItsFirstHeader", cutAt(64), "ends at byte 64"},
+    {"CutAt60000Bytes", cutAt(60000), "ends at byte 60000"},
+    {"CutOneByteShort", cutShortBy(1), "ends at byte"},
+    {"NoModuleAtAll",
+     [](std::string, const fs::path& folder) {
+         return written(folder / "script.module", "#!/bin/sh\necho hello\n");
+     },
+     std::string("is no ") + Format + " file"},
+    {"ForAnotherMachine", patched(&machineAt, OtherMachine), "is built for machine"},
+    {"Of32Bits", patched(&wordSizeAt, WordSize32), "is a 32-bit module"},
+    {"AFolder",
+     [](std::string, const fs::path& folder) {
+         fs::create_directory(folder / "Halvane.module");
+         return folder / "Halvane.module";
+     },
+     "is not a regular file"},
+};
+
 }  // namespace
 
 TEST_P(RefusedModules, AreRefusedWithTheirReasonAndNothingLoaded) {
@@ -51,6 +163,41 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"WithoutRecord", FIXTURE_NO_RECORD_FILE, "no registration record"},
         RefusalCase{"OlderInterface", FIXTURE_WRONG_API_VERSION_FILE, "host interface version 94"}),
     refusalName);
+
+// The system's loader is never handed a file it would fault on while mapping it.
+TEST_P(DamagedModules, AreRefusedWithTheirReasonBeforeTheSystemLoadsThem) {
+    const fs::path path = GetParam().make(original, folder);
+    pluginsdk::PluginHost host;
+    try {
+        host.load(path.string());
+        FAIL() << "loaded " << path;
+    } catch (const pluginsdk::ModuleError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("cannot open module " + path.string() + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+    }
+    EXPECT_FALSE(host.loaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedModules, ::testing::ValuesIn(damageCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PluginHost, ANameWithoutAFolderIsAFileInTheWorkingFolder) {
+    const fs::path folder = fs::temp_directory_path() / "halvane-module-by-name";
+    fs::create_directories(folder);
+    fs::copy_file(halvaneModulePath(), folder / "renamed.module",
+                  fs::copy_options::overwrite_existing);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    pluginsdk::PluginHost host;
+    EXPECT_NO_THROW(host.load("renamed.module"));
+    EXPECT_TRUE(host.loaded());
+    host.unload();
+    // Not the module of that name that the system's search path would find beside the tests.
+    EXPECT_THROW(host.load(HALVANE_MODULE_FILE), pluginsdk::ModuleError);
+    fs::current_path(before);
+    fs::remove_all(folder);
+}
 
 TEST(PluginHost, FindsTheSettingsPageThroughTheObjectsTypeInformation) {
     pluginsdk::PluginHost host;

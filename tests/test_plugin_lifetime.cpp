@@ -72,12 +72,19 @@ TEST_F(PluginLifetime, SecondCallHandsOutTheSameOwnerAndObject) {
 TEST_F(PluginLifetime, DeleteWithNothingHeldDoesNothing) {
     deleteMe();
     PluginOwner* owner = getPlugin();
-    BakkesModPlugin* object = owner->get();
+    EXPECT_EQ(owner->use_count(), 1);
+    std::weak_ptr<BakkesModPlugin> watch = *owner;
     deleteMe();
     EXPECT_FALSE(*owner);
+    EXPECT_TRUE(watch.expired());
     deleteMe();
     EXPECT_FALSE(*owner);
-    EXPECT_NE(object, nullptr);
+    // A delete with nothing held leaves the next creation as the first was.
+    PluginOwner* again = getPlugin();
+    EXPECT_EQ(again, owner);
+    ASSERT_TRUE(*again);
+    EXPECT_EQ(again->use_count(), 1);
+    deleteMe();
 }
 
 TEST_F(PluginLifetime, DeleteReleasesGameBeforeManagerAndEmptiesTheOwnerFirst) {

@@ -10,6 +10,7 @@
 
 #include "pluginsdk/host/fault_plan.h"
 #include "pluginsdk/host/settings_host.h"
+#include "support/drawn_text.h"
 #include "support/hosted_halvane.h"
 
 using pluginsdk::PageFrame;
@@ -25,6 +26,8 @@ void PrintTo(const PageWidget& widget, std::ostream* out) {
 
 namespace {
 
+const ImVec4 CreditColour(1.0f, 0.0f, 0.4f, 0.5f);
+
 constexpr char FocusNote[] =
     "Note: Focus does not work in Fullscreen Mode\n"
     "If you want to focus RocketLeague change the Display Mode to Borderless/Windowed";
@@ -33,8 +36,8 @@ constexpr char FocusNote[] =
 class SettingsPage : public HostedHalvane {
 protected:
     SettingsPage() {
-        host.console().onChanged([this](const std::string& name, const std::string& value) {
-            written.push_back(name + "=" + value);
+        host.console().onChanged([this](const pluginsdk::ValueChange& change) {
+            written.push_back(change.name + "=" + change.value);
         });
         window.attach(page());
         window.frame(page());  // warm-up: the window exists from here on
@@ -63,9 +66,33 @@ protected:
         return count;
     }
 
+    // The page's lines of text from top to bottom, each with its runs from left to right.
+    std::vector<std::vector<DrawnText>> drawnLines() {
+        std::vector<std::vector<DrawnText>> lines;
+        for (const DrawnText& text : drawnTexts(window.context(), "Pellory")) {
+            if (lines.empty() || lines.back().front().top != text.top) lines.emplace_back();
+            lines.back().push_back(text);
+        }
+        return lines;
+    }
+
+    ImU32 packed(const ImVec4& colour) {
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(window.context());
+        const ImU32 value = ImGui::ColorConvertFloat4ToU32(colour);
+        ImGui::SetCurrentContext(previous);
+        return value;
+    }
+
     pluginsdk::SettingsWindowHost window{"Pellory"};
     std::vector<std::string> written;
 };
+
+std::vector<std::string> textsOf(const std::vector<DrawnText>& line) {
+    std::vector<std::string> texts;
+    for (const DrawnText& text : line) texts.push_back(text.text);
+    return texts;
+}
 
 const std::vector<PageWidget> fullPage = {
     {Kind::RadioButton, "Plugin disabled", true},
@@ -110,6 +137,28 @@ const SwitchCase switchCases[] = {
     {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
 };
 
+// Each widget that writes a variable when clicked.
+struct WriteCase {
+    const char* name;
+    const char* label;
+    const char* variable;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const WriteCase writeCases[] = {
+    {"PluginDisabled", "Plugin disabled", "Halvane_Mode"},
+    {"ActivateSound", "Activate sound", "Halvane_Mode"},
+    {"SetWindowFocus", "Set Window-Focus", "Halvane_Mode"},
+    {"OnKickoffCountdown", "on kickoff countdown", "onKickOff"},
+    {"OnJoiningCountdown", "on joining countdown", "onGameJoin"},
+    {"OnGameStart", "on game start", "onGameStart"},
+};
+
+class FailingWrites : public SettingsPage, public ::testing::WithParamInterface<WriteCase> {};
+
 struct MissingCase {
     const char* variable;
     std::size_t widgetsLeft;  // how much of the full page is still drawn
@@ -136,9 +185,58 @@ TEST_F(SettingsPage, ShowsTheModeTheSwitchesAndTheCredit) {
     expected[1].state = true;
     expected[5].state = true;
     EXPECT_EQ(window.frame(page()).widgets, expected);
-    // Four vertices for each of the 13 visible glyphs of "Made by Dorvick".
-    EXPECT_EQ(verticesInColour(ImVec4(1.0f, 0.0f, 0.4f, 0.5f)), 4 * 13);
+    // The credit, and nothing else, in the credit colour.
+    std::string inCreditColour;
+    for (const DrawnText& text : drawnTexts(window.context(), "Pellory")) {
+        if (text.colour == packed(CreditColour)) inCreditColour += text.text;
+    }
+    EXPECT_EQ(inCreditColour, "Made by Dorvick");
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
+}
+
+// Where the page puts its widgets, from where their texts stand in the window: the three radio
+// buttons on one line, an empty line, the heading, each check box on a line of its own, an empty
+// line, the credit.
+TEST_F(SettingsPage, LaysOutTheModeOnOneLineAndEachSwitchOnItsOwn) {
+    window.frame(page());
+    const auto lines = drawnLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(textsOf(lines[0]),
+              (std::vector<std::string>{"Plugin disabled", "Activate sound", "Set Window-Focus"}));
+    EXPECT_EQ(textsOf(lines[1]), std::vector<std::string>{"Focus/activate sound:"});
+    EXPECT_EQ(textsOf(lines[2]), std::vector<std::string>{"on kickoff countdown"});
+    EXPECT_EQ(textsOf(lines[3]), std::vector<std::string>{"on joining countdown"});
+    EXPECT_EQ(textsOf(lines[4]), std::vector<std::string>{"on game start"});
+    EXPECT_EQ(textsOf(lines[5]), std::vector<std::string>{"Made by Dorvick"});
+
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(window.context());
+    const float font = ImGui::GetFontSize();
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const float padding = ImGui::GetStyle().FramePadding.y;
+    const ImVec4 textColour = ImGui::GetStyle().Colors[ImGuiCol_Text];
+    ImGui::SetCurrentContext(previous);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ImU32 expected = packed(i == 5 ? CreditColour : textColour);
+        for (const DrawnText& text : lines[i]) EXPECT_EQ(text.colour, expected) << text.text;
+    }
+    // A widget's label stands the frame padding below its top; a line of text at its top.
+    const float framed = font + 2.0f * padding;
+    const float emptyLine = font + spacing;
+    auto widgetTop = [&](std::size_t line) { return lines[line].front().top - padding; };
+    auto textTop = [&](std::size_t line) { return lines[line].front().top; };
+
+    EXPECT_NEAR(textTop(1) - (widgetTop(0) + framed), spacing + emptyLine, 0.5f);
+    EXPECT_NEAR(widgetTop(2) - (textTop(1) + font), spacing, 0.5f);
+    EXPECT_NEAR(widgetTop(3) - widgetTop(2), framed + spacing, 0.5f);
+    EXPECT_NEAR(widgetTop(4) - widgetTop(3), framed + spacing, 0.5f);
+    EXPECT_NEAR(textTop(5) - (widgetTop(4) + framed), spacing + emptyLine, 0.5f);
+    // One left edge for the lines, and the radio buttons side by side.
+    for (std::size_t line = 2; line <= 4; ++line)
+        EXPECT_EQ(lines[line].front().left, lines[0].front().left);
+    EXPECT_EQ(lines[1].front().left, lines[5].front().left);
+    EXPECT_LT(lines[0][0].left, lines[0][1].left);
+    EXPECT_LT(lines[0][1].left, lines[0][2].left);
 }
 
 TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
@@ -308,3 +406,29 @@ TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
     window.moveMouseAway();
     EXPECT_EQ(window.frame(page()).widgets, fullPage);
 }
+
+// The host's error from a click's write passes out of the page, whichever widget was clicked, and
+// the page lets go of every handle on the way.
+TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
+    const WriteCase& c = GetParam();
+    set("Halvane_Mode", 1);
+    const std::string before = host.console().find(c.variable)->value;
+    auto faults = std::make_shared<pluginsdk::FaultPlan>();
+    host.console().useFaultPlan(faults);
+    faults->failCall(pluginsdk::HostOperation::SetValue, 1);
+    written.clear();
+
+    EXPECT_THROW(window.click(page(), c.label), pluginsdk::HostFault);
+
+    EXPECT_EQ(faults->calls(pluginsdk::HostOperation::SetValue), 1u);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(host.console().find(c.variable)->value, before);
+    for (const auto& variable : host.console().list())
+        EXPECT_EQ(variable.openHandles, 0u) << variable.name;
+    host.console().useFaultPlan(nullptr);
+    window.moveMouseAway();
+    EXPECT_EQ(window.frame(page()).widgets.size(), fullPage.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(writeCases),
+                         [](const auto& test) { return std::string(test.param.name); });

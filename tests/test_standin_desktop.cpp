@@ -24,7 +24,10 @@ protected:
          [this](HWND, UINT message, WPARAM, LPARAM) {
              seen.push_back("message " + std::to_string(message));
          },
-         [this](HWND) { seen.push_back("foreground"); }}};
+         [this](HWND) { seen.push_back("foreground"); },
+         [this](const char* call, HWND window) {
+             seen.push_back(std::string("refused ") + call + (window ? "" : " null"));
+         }}};
 };
 
 }  // namespace
@@ -51,8 +54,14 @@ TEST_F(StandInDesktop, AClosedWindowIsNoLongerFound) {
     }
     EXPECT_EQ(FindWindowA(nullptr, "Short-lived"), nullptr);
     EXPECT_EQ(pluginsdk::foregroundWindow(), nullptr);
+    seen.clear();
     EXPECT_EQ(SetForegroundWindow(handle), 0);
     EXPECT_EQ(SendMessageW(handle, WM_SETFOCUS, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(nullptr, WM_SETFOCUS, 0, 0), 0);
+    EXPECT_EQ(SetForegroundWindow(nullptr), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"refused SetForegroundWindow", "refused SendMessageW",
+                                              "refused SendMessageW null",
+                                              "refused SetForegroundWindow null"}));
 }
 
 TEST_F(StandInDesktop, SendMessageReturnsOnceTheHandlerHasRun) {

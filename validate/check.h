@@ -8,11 +8,14 @@
 
 namespace validate {
 
+inline constexpr std::uint64_t DefaultSteps = 100000;
+inline constexpr std::uint64_t DefaultCycles = 10000;
+
 struct Settings {
     std::string modulePath;
     std::uint64_t seed = 0;
-    std::uint64_t steps = 100000;  // random steps, and rounds of the thread check
-    std::uint64_t cycles = 10000;  // load and unload rounds
+    std::uint64_t steps = DefaultSteps;    // random steps, and rounds of the thread check
+    std::uint64_t cycles = DefaultCycles;  // load and unload rounds
 };
 
 // A check's verdict; `detail` says what was seen, and for a failure, where.
@@ -23,6 +26,11 @@ struct Outcome {
     static Outcome pass(std::string detail) { return {true, std::move(detail)}; }
     static Outcome fail(std::string detail) { return {false, std::move(detail)}; }
 };
+
+// The cycles check compares the most live allocations over its first and its last this many
+// rounds, so it runs at least twice as many.
+inline constexpr std::uint64_t CycleWindow = 1000;
+inline constexpr std::uint64_t LeastCycles = 2 * CycleWindow;
 
 Outcome checkCycles(const Settings& settings);
 Outcome checkRandomSequence(const Settings& settings);

@@ -1,7 +1,7 @@
 // Load and unload, over and over, as a player toggling the plugin would: the host's live
 // allocations must not grow between the first and the last thousand rounds.
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "check.h"
 #include "live_allocations.h"
@@ -9,22 +9,21 @@
 
 namespace validate {
 
-namespace {
-
-constexpr std::uint64_t Window = 1000;  // rounds compared at either end
-constexpr std::uint64_t MinimumCycles = 2 * Window;
-
-}  // namespace
-
 Outcome checkCycles(const Settings& settings) {
-    const std::uint64_t cycles = std::max(settings.cycles, MinimumCycles);
+    const std::uint64_t cycles = settings.cycles;
+    if (cycles < LeastCycles) {
+        return Outcome::fail(std::to_string(cycles) + " rounds are too few to compare " +
+                             std::to_string(CycleWindow) + " at either end");
+    }
     pluginsdk::SettingsWindowHost settingsWindow("Plugins");
     Rig rig(settings.modulePath, &settingsWindow);
     rig.openGameWindow(GameFacts::MainWindowTitle);
     rig.host().game().setOnline(true);
 
-    std::vector<std::int64_t> live;
-    live.reserve(cycles);
+    // The figures of the first rounds, then of the latest ones, overwritten in turn: the check
+    // keeps no more than these, however many rounds it runs.
+    std::int64_t first = 0;
+    std::array<std::int64_t, CycleWindow> latest{};
     for (std::uint64_t round = 0; round < cycles; ++round) {
         rig.load();
         // The variables outlive each load; switch everything on through the console, so the
@@ -47,14 +46,15 @@ Outcome checkCycles(const Settings& settings) {
                                  describe(frame.widgets));
         }
         rig.unload();
-        live.push_back(liveAllocations());
+        const std::int64_t live = liveAllocations();
+        if (round < CycleWindow) first = std::max(first, live);
+        latest[round % CycleWindow] = live;
     }
 
-    const std::int64_t first = *std::max_element(live.begin(), live.begin() + Window);
-    const std::int64_t last = *std::max_element(live.end() - Window, live.end());
+    const std::int64_t last = *std::max_element(latest.begin(), latest.end());
     const std::string figures = std::to_string(cycles) +
                                 " rounds; most live allocations in the first " +
-                                std::to_string(Window) + " rounds " + std::to_string(first) +
+                                std::to_string(CycleWindow) + " rounds " + std::to_string(first) +
                                 ", in the last " + std::to_string(last);
     if (last > first) return Outcome::fail(figures);
     return Outcome::pass(figures);

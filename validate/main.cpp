@@ -1,16 +1,23 @@
 // halvane-validate: loads a plugin module the way the mod host does and runs named checks on it.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "check.h"
+#include "command_line.h"
+#include "pluginsdk/host/plugin_host.h"
 #include "pluginsdk/host/program_folder.h"
 
 namespace {
+
+constexpr int AllPassed = 0;
+constexpr int ACheckFailed = 1;
+constexpr int BadUsage = 2;
+constexpr int NoPluginModule = 3;
 
 struct NamedCheck {
     const char* name;
@@ -23,60 +30,59 @@ constexpr NamedCheck Checks[] = {
     {"bad-input", &validate::checkBadInput},
 };
 
-constexpr char Usage[] =
-    "usage: halvane-validate [--module PATH] [--seed N] [--steps N] [--cycles N] [--check NAME]\n"
-    "checks: cycles, random-sequence, faults, threads, bad-input (default: all)\n";
+std::vector<std::string> checkNames() {
+    std::vector<std::string> names;
+    for (const NamedCheck& check : Checks) names.emplace_back(check.name);
+    return names;
+}
 
 std::string moduleBesideProgram() {
     return (std::filesystem::path(pluginsdk::programFolder()) / HALVANE_MODULE_FILE).string();
 }
 
-bool parseNumber(const char* text, std::uint64_t& number) {
-    char* end = nullptr;
-    number = std::strtoull(text, &end, 10);
-    return *text != '\0' && *end == '\0';
+// The module opened and its record checked once, before any check: a file that is no plugin
+// module is one error, not a failure of every check. Runs nothing of the module but its start-up.
+bool isPluginModule(const std::string& path) {
+    try {
+        pluginsdk::ModuleLibrary library(path);
+        pluginsdk::checkedRecord(library);
+        return true;
+    } catch (const pluginsdk::ModuleError& error) {
+        std::fprintf(stderr, "halvane-validate: %s\n", error.what());
+        return false;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    validate::Settings settings;
-    settings.modulePath = moduleBesideProgram();
-    settings.seed = std::random_device{}();
-    std::string only;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        bool understood = value != nullptr;
-        if (understood && option == "--module") {
-            settings.modulePath = value;
-        } else if (understood && option == "--check") {
-            only = value;
-        } else if (understood && option == "--seed") {
-            understood = parseNumber(value, settings.seed);
-        } else if (understood && option == "--steps") {
-            understood = parseNumber(value, settings.steps);
-        } else if (understood && option == "--cycles") {
-            understood = parseNumber(value, settings.cycles);
-        } else {
-            understood = false;
-        }
-        if (!understood) {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-        ++i;
+    validate::CommandLine line;
+    try {
+        line = validate::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                          checkNames());
+    } catch (const validate::UsageError& error) {
+        std::fprintf(stderr, "halvane-validate: %s\nTry halvane-validate --help.\n", error.what());
+        return BadUsage;
     }
+    if (line.help) {
+        std::fputs(validate::usageText(checkNames()).c_str(), stdout);
+        return AllPassed;
+    }
+
+    validate::Settings settings;
+    settings.modulePath = line.modulePath.value_or(moduleBesideProgram());
+    settings.seed = line.seed ? *line.seed : std::random_device{}();
+    settings.steps = line.steps;
+    settings.cycles = line.cycles;
+    if (!isPluginModule(settings.modulePath)) return NoPluginModule;
 
     std::printf("module %s, seed %llu, %llu steps, %llu cycles\n", settings.modulePath.c_str(),
                 static_cast<unsigned long long>(settings.seed),
                 static_cast<unsigned long long>(settings.steps),
                 static_cast<unsigned long long>(settings.cycles));
     int failed = 0;
-    int ran = 0;
     for (const NamedCheck& check : Checks) {
-        if (!only.empty() && only != check.name) continue;
-        ++ran;
+        if (!line.check.empty() && line.check != check.name) continue;
         const auto start = std::chrono::steady_clock::now();
         validate::Outcome outcome;
         try {
@@ -95,9 +101,5 @@ int main(int argc, char** argv) {
         std::printf("\n");
         std::fflush(stdout);
     }
-    if (ran == 0) {
-        std::fprintf(stderr, "no check named %s\n%s", only.c_str(), Usage);
-        return 2;
-    }
-    return failed == 0 ? 0 : 1;
+    return failed == 0 ? AllPassed : ACheckFailed;
 }

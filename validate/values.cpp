@@ -1,6 +1,5 @@
-#include <cstdlib>
-
 #include "check.h"
+#include "pluginsdk/host/value_text.h"
 
 namespace validate {
 
@@ -8,7 +7,7 @@ VariableValues valuesIn(const pluginsdk::ConsoleVariables& console) {
     VariableValues values;
     for (std::size_t i = 0; i < VariableCount; ++i) {
         if (auto info = console.find(PluginVariables[i].name)) {
-            values[i] = static_cast<std::int32_t>(std::strtol(info->value.c_str(), nullptr, 10));
+            values[i] = pluginsdk::intValue(info->value);
         }
     }
     return values;

@@ -1,11 +1,11 @@
 #include "pluginsdk/host/console.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
+
+#include "pluginsdk/host/value_text.h"
 
 namespace pluginsdk {
 
@@ -13,16 +13,29 @@ struct ConsoleVariable {
     VariableInfo info;  // info.callbackCount is kept equal to callbacks.size()
     std::vector<std::shared_ptr<ValueChangedCallback>> callbacks;
     bool removed = false;
+    // CVarWrapper objects that refer to the variable; they count themselves in and out.
+    std::atomic<std::size_t> handles{0};
 };
 
 namespace {
 
-// The registry holds one reference of its own and the caller `localCopies`; every other one is a
-// handle.
-VariableInfo describe(const std::shared_ptr<ConsoleVariable>& variable, long localCopies) {
-    VariableInfo info = variable->info;
-    info.openHandles = static_cast<std::size_t>(variable.use_count() - 1 - localCopies);
+// Call with the registry's lock held.
+VariableInfo describe(const ConsoleVariable& variable) {
+    VariableInfo info = variable.info;
+    info.openHandles = variable.handles.load();
     return info;
+}
+
+// A bound that is no finite number bounds nothing.
+void keepFiniteBounds(VariableInfo& info) {
+    if (!std::isfinite(info.min)) {
+        info.hasMin = false;
+        info.min = 0.0f;
+    }
+    if (!std::isfinite(info.max)) {
+        info.hasMax = false;
+        info.max = 0.0f;
+    }
 }
 
 }  // namespace
@@ -47,32 +60,6 @@ struct ConsoleVariables::State {
     }
 };
 
-namespace {
-
-std::optional<double> parseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    double number = std::strtod(begin, &end);
-    if (end != begin + text.size() || errno == ERANGE || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
-// Integral numbers are written without a fraction, so that "2" stays "2".
-std::string formatNumber(double number) {
-    char text[64];
-    if (std::nearbyint(number) == number && std::fabs(number) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", number);
-    } else {
-        std::snprintf(text, sizeof text, "%.9g", number);
-    }
-    return text;
-}
-
-}  // namespace
-
 ConsoleVariables::ConsoleVariables() : state_(std::make_unique<State>()) {}
 ConsoleVariables::~ConsoleVariables() = default;
 
@@ -88,7 +75,7 @@ std::vector<VariableInfo> ConsoleVariables::list() const {
     std::lock_guard lock(state_->mutex);
     std::vector<VariableInfo> infos;
     infos.reserve(state_->variables.size());
-    for (const auto& variable : state_->variables) infos.push_back(describe(variable, 0));
+    for (const auto& variable : state_->variables) infos.push_back(describe(*variable));
     return infos;
 }
 
@@ -96,7 +83,7 @@ std::optional<VariableInfo> ConsoleVariables::find(const std::string& name) cons
     std::lock_guard lock(state_->mutex);
     auto variable = state_->lookUp(name);
     if (!variable) return std::nullopt;
-    return describe(variable, 1);
+    return describe(*variable);
 }
 
 SetResult ConsoleVariables::set(const std::string& name, const std::string& value) {
@@ -152,6 +139,7 @@ CVarWrapper ConsoleVariables::registerVariable(const VariableInfo& info) {
     enter(HostOperation::RegisterCvar);
     std::shared_ptr<ConsoleVariable> variable;
     RegistrationObserver observer;
+    VariableInfo registered;  // a copy: once the lock is gone, other threads may change the value
     {
         std::lock_guard lock(state_->mutex);
         variable = state_->lookUp(info.name);
@@ -160,10 +148,13 @@ CVarWrapper ConsoleVariables::registerVariable(const VariableInfo& info) {
         variable->info = info;
         variable->info.value = info.defaultValue;
         variable->info.callbackCount = 0;
+        variable->info.openHandles = 0;
+        keepFiniteBounds(variable->info);
         state_->variables.push_back(variable);
         observer = state_->registrationObserver;
+        if (observer) registered = describe(*variable);
     }
-    if (observer) observer(variable->info);
+    if (observer) observer(registered);
     return CVarWrapper(shared_from_this(), variable);
 }
 
@@ -185,35 +176,59 @@ std::string ConsoleVariables::nameOf(const ConsoleVariable& variable) const {
     return variable.info.name;
 }
 
+namespace {
+
+// What a variable with bounds stores of `value`: the number it writes, in the console's own
+// spelling, kept within the bounds when `bounded`; nullopt if it stores nothing.
+std::optional<ValueChange> numberToStore(const VariableInfo& info, const std::string& value,
+                                         bool bounded) {
+    ValueChange change{info.name, value, std::nullopt};
+    const std::optional<double> number = parseNumber(value);
+    if (!number) {
+        if (bounded) return std::nullopt;
+        return change;  // stored as given
+    }
+    std::optional<float> bound;
+    if (bounded && info.hasMin && *number < static_cast<double>(info.min)) bound = info.min;
+    if (bounded && info.hasMax && *number > static_cast<double>(info.max)) bound = info.max;
+    if (bound) {
+        change.value = numberText(*bound);
+        change.clampedFrom = value;
+    } else if (std::isfinite(*number)) {
+        change.value = numberText(*number);
+    } else if (bounded) {
+        return std::nullopt;  // past what a double holds, and no bound to keep it at
+    }
+    return change;
+}
+
+}  // namespace
+
 SetResult ConsoleVariables::store(const std::shared_ptr<ConsoleVariable>& variable,
                                   const std::string& value, bool bounded) {
-    std::string name;
+    std::optional<ValueChange> change;
     std::string oldValue;
-    std::string newValue;
     std::vector<std::shared_ptr<ValueChangedCallback>> callbacks;
     ChangeObserver observer;
     {
         std::lock_guard lock(state_->mutex);
         if (variable->removed) return SetResult::UnknownVariable;
         const VariableInfo& info = variable->info;
-        newValue = value;
-        if (bounded && (info.hasMin || info.hasMax)) {
-            auto number = parseNumber(value);
-            if (!number) return SetResult::NotANumber;
-            double kept = *number;
-            if (info.hasMin) kept = std::max(kept, static_cast<double>(info.min));
-            if (info.hasMax) kept = std::min(kept, static_cast<double>(info.max));
-            if (kept != *number) newValue = formatNumber(kept);
+        // A variable with bounds holds numbers; any other holds any text.
+        if (info.hasMin || info.hasMax) {
+            change = numberToStore(info, value, bounded);
+            if (!change) return SetResult::NotANumber;
+        } else {
+            change = ValueChange{info.name, value, std::nullopt};
         }
-        name = info.name;
-        oldValue = std::exchange(variable->info.value, newValue);
+        oldValue = std::exchange(variable->info.value, change->value);
         callbacks = variable->callbacks;
         observer = state_->changeObserver;
     }
     // Callbacks may call back into the registry, so none runs under the lock.
     CVarWrapper handle(shared_from_this(), variable);
     for (const auto& callback : callbacks) (*callback)(oldValue, handle);
-    if (observer) observer(name, newValue);
+    if (observer) observer(*change);
     return SetResult::Stored;
 }
 
@@ -223,6 +238,14 @@ void ConsoleVariables::attach(ConsoleVariable& variable, ValueChangedCallback ca
     if (variable.removed) return;
     variable.callbacks.push_back(std::make_shared<ValueChangedCallback>(std::move(callback)));
     variable.info.callbackCount = variable.callbacks.size();
+}
+
+void ConsoleVariables::handleOpened(ConsoleVariable& variable) noexcept {
+    variable.handles.fetch_add(1);
+}
+
+void ConsoleVariables::handleClosed(ConsoleVariable& variable) noexcept {
+    variable.handles.fetch_sub(1);
 }
 
 }  // namespace pluginsdk

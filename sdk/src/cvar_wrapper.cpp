@@ -1,27 +1,43 @@
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "pluginsdk/cvar.h"
 #include "pluginsdk/host/console.h"
-
-namespace {
-
-// Values are kept as text; a text that is no number reads as 0.
-double numberOf(const std::string& text) {
-    char* end = nullptr;
-    double number = std::strtod(text.c_str(), &end);
-    return std::isfinite(number) ? number : 0.0;
-}
-
-}  // namespace
+#include "pluginsdk/host/value_text.h"
 
 CVarWrapper::CVarWrapper() noexcept = default;
 
 CVarWrapper::CVarWrapper(std::shared_ptr<pluginsdk::ConsoleVariables> console,
                          std::shared_ptr<pluginsdk::ConsoleVariable> variable) noexcept
-    : console_(std::move(console)), variable_(std::move(variable)) {}
+    : console_(std::move(console)), variable_(std::move(variable)) {
+    if (variable_) pluginsdk::ConsoleVariables::handleOpened(*variable_);
+}
+
+CVarWrapper::CVarWrapper(const CVarWrapper& other) noexcept
+    : console_(other.console_), variable_(other.variable_) {
+    if (variable_) pluginsdk::ConsoleVariables::handleOpened(*variable_);
+}
+
+// The handle moves; the count stays.
+CVarWrapper::CVarWrapper(CVarWrapper&& other) noexcept
+    : console_(std::move(other.console_)), variable_(std::move(other.variable_)) {}
+
+CVarWrapper& CVarWrapper::operator=(const CVarWrapper& other) noexcept {
+    CVarWrapper copy(other);
+    return *this = std::move(copy);
+}
+
+CVarWrapper& CVarWrapper::operator=(CVarWrapper&& other) noexcept {
+    if (this == &other) return *this;
+    if (variable_) pluginsdk::ConsoleVariables::handleClosed(*variable_);
+    console_ = std::move(other.console_);
+    variable_ = std::move(other.variable_);
+    return *this;
+}
+
+CVarWrapper::~CVarWrapper() {
+    if (variable_) pluginsdk::ConsoleVariables::handleClosed(*variable_);
+}
 
 CVarWrapper::operator bool() const noexcept {
     return variable_ != nullptr;
@@ -36,28 +52,23 @@ std::string CVarWrapper::getStringValue() const {
 }
 
 float CVarWrapper::getFloatValue() const {
-    return static_cast<float>(numberOf(getStringValue()));
+    return pluginsdk::floatValue(getStringValue());
 }
 
 int CVarWrapper::getIntValue() const {
-    double number = std::trunc(numberOf(getStringValue()));
-    if (number <= static_cast<double>(INT_MIN)) return INT_MIN;
-    if (number >= static_cast<double>(INT_MAX)) return INT_MAX;
-    return static_cast<int>(number);
+    return pluginsdk::intValue(getStringValue());
 }
 
 bool CVarWrapper::getBoolValue() const {
-    return getIntValue() != 0;
+    return pluginsdk::boolValue(getStringValue());
 }
 
 void CVarWrapper::setValue(int value) {
-    setValue(std::to_string(value));
+    setValue(pluginsdk::numberText(static_cast<double>(value)));
 }
 
 void CVarWrapper::setValue(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    setValue(std::string(text));
+    setValue(pluginsdk::numberText(value));
 }
 
 void CVarWrapper::setValue(const std::string& value) {

@@ -107,8 +107,11 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<pluginsdk::TopLevelWindow::MessageHandler> handler;
     {
         std::lock_guard lock(d.mutex);
-        if (!d.exists(window)) return 0;
-        handler = window->onMessage;
+        if (d.exists(window)) handler = window->onMessage;
+    }
+    if (!handler) {
+        pluginsdk::detail::tellRefused("SendMessageW", window);
+        return 0;
     }
     pluginsdk::detail::tellMessage(window, message, wParam, lParam);
     if (*handler) (*handler)(message, wParam, lParam);
@@ -116,6 +119,8 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL SetForegroundWindow(HWND window) {
-    return makeForeground(window) ? 1 : 0;
+    if (makeForeground(window)) return 1;
+    pluginsdk::detail::tellRefused("SetForegroundWindow", window);
+    return 0;
 }
 }

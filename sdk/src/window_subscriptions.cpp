@@ -88,6 +88,10 @@ void tellForeground(HWND window) {
     tellEach(&WindowSystemObserver::foreground, window);
 }
 
+void tellRefused(const char* call, HWND window) {
+    tellEach(&WindowSystemObserver::refused, call, window);
+}
+
 }  // namespace detail
 
 WindowSystemSubscription::WindowSystemSubscription(WindowSystemObserver observer)
@@ -115,7 +119,7 @@ bool observeWindowSystem(WindowSystemObserver observer) {
     static auto* slot = new std::unique_ptr<WindowSystemSubscription>();
     std::lock_guard lock(*slotMutex);
     slot->reset();
-    if (observer.lookup || observer.message || observer.foreground) {
+    if (observer.lookup || observer.message || observer.foreground || observer.refused) {
         *slot = std::make_unique<WindowSystemSubscription>(std::move(observer));
     }
     return WindowSystemSubscription::observable();

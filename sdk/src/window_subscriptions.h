@@ -9,5 +9,6 @@ namespace pluginsdk::detail {
 void tellLookup(const char* title, bool found);
 void tellMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void tellForeground(HWND window);
+void tellRefused(const char* call, HWND window);
 
 }  // namespace pluginsdk::detail

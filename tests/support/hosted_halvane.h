@@ -7,6 +7,7 @@
 
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/hosted_module.h"
+#include "pluginsdk/host/value_text.h"
 #include "support/module_files.h"
 
 // Halvane loaded by the reference host, with the host's own window in front and, unless a test
@@ -25,7 +26,7 @@ protected:
     void set(const std::string& name, int value) {
         auto info = host.console().find(name);
         ASSERT_TRUE(info) << name;
-        const std::string text = std::to_string(value);
+        const std::string text = pluginsdk::numberText(static_cast<double>(value));
         const auto number = static_cast<float>(value);
         bool withinBounds = number >= info->min && number <= info->max;
         auto result = withinBounds ? host.console().set(name, text)

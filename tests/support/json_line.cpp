@@ -1,7 +1,7 @@
 #include "support/json_line.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -138,19 +138,33 @@ private:
     }
 
     std::optional<std::string> literal() {
-        const std::size_t start = at_;
-        while (at_ < text_.size() &&
-               (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '-' ||
-                text_[at_] == '+' || text_[at_] == '.')) {
-            ++at_;
+        for (const char* word : {"true", "false", "null"}) {
+            if (text_.compare(at_, std::strlen(word), word) == 0) {
+                at_ += std::strlen(word);
+                return std::string(word);
+            }
         }
-        const std::string word = text_.substr(start, at_ - start);
-        if (word == "true" || word == "false" || word == "null") return word;
-        if (word.empty()) return std::nullopt;
-        char* end = nullptr;
-        std::strtod(word.c_str(), &end);
-        if (end != word.c_str() + word.size()) return std::nullopt;
-        return word;
+        return number();
+    }
+
+    bool digit() const { return std::isdigit(static_cast<unsigned char>(peek())) != 0; }
+    std::size_t digits() {
+        const std::size_t start = at_;
+        while (digit()) ++at_;
+        return at_ - start;
+    }
+
+    // JSON's number: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+    std::optional<std::string> number() {
+        const std::size_t start = at_;
+        take('-');
+        if (!take('0') && (!digit() || digits() == 0)) return std::nullopt;
+        if (take('.') && digits() == 0) return std::nullopt;
+        if (take('e') || take('E')) {
+            if (!take('+')) take('-');
+            if (digits() == 0) return std::nullopt;
+        }
+        return text_.substr(start, at_ - start);
     }
 
     const std::string& text_;

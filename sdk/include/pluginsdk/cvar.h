@@ -20,12 +20,18 @@ class CVarWrapper;
 using ValueChangedCallback = std::function<void(std::string oldValue, CVarWrapper variable)>;
 
 // A copyable handle to one console variable; an empty handle fails the truth test and must not be
-// used otherwise. Handles may be used from any thread.
+// used otherwise. Handles may be used from any thread. The console counts the handles to each variable: every copy counts itself in,
+// and every release (destruction, assignment, being moved from) counts itself out.
 class PLUGINSDK_API CVarWrapper {
 public:
     CVarWrapper() noexcept;
     CVarWrapper(std::shared_ptr<pluginsdk::ConsoleVariables> console,
                 std::shared_ptr<pluginsdk::ConsoleVariable> variable) noexcept;
+    CVarWrapper(const CVarWrapper& other) noexcept;
+    CVarWrapper(CVarWrapper&& other) noexcept;
+    CVarWrapper& operator=(const CVarWrapper& other) noexcept;
+    CVarWrapper& operator=(CVarWrapper&& other) noexcept;
+    ~CVarWrapper();
 
     explicit operator bool() const noexcept;
 

@@ -32,12 +32,19 @@ struct VariableInfo {
 
 enum class SetResult { Stored, UnknownVariable, NotANumber };
 
+// One change of a variable's value, as the console's observer sees it.
+struct ValueChange {
+    std::string name;
+    std::string value;                       // as stored
+    std::optional<std::string> clampedFrom;  // the value given, when it lay past a bound
+};
+
 // The host's console variables. Safe to use from several threads; callbacks run on the thread that
 // changed the value, outside the registry's lock, in the order they were attached.
 class PLUGINSDK_API ConsoleVariables : public std::enable_shared_from_this<ConsoleVariables> {
 public:
     using RegistrationObserver = std::function<void(const VariableInfo&)>;
-    using ChangeObserver = std::function<void(const std::string& name, const std::string& value)>;
+    using ChangeObserver = std::function<void(const ValueChange& change)>;
 
     static std::shared_ptr<ConsoleVariables> create();
 
@@ -47,10 +54,12 @@ public:
     std::vector<VariableInfo> list() const;  // in order of registration
     std::optional<VariableInfo> find(const std::string& name) const;
 
-    // As the console sets a value: bounded variables take numbers only and keep within their
-    // bounds.
+    // As the console sets a value: a variable with bounds takes numbers only (value_text.h),
+    // stores them as the console writes them and keeps them within its bounds; any other takes
+    // the text as given. A bound that is no finite number was dropped at registration.
     SetResult set(const std::string& name, const std::string& value);
-    // Stores the value as given, past the bounds if need be, then runs the callbacks.
+    // Stores the value past the bounds if need be, then runs the callbacks: a number as the
+    // console writes it, any other text as given.
     SetResult storeUnbounded(const std::string& name, const std::string& value);
     // Forgets the variable with its callbacks; handles to it become dead ends.
     bool remove(const std::string& name);
@@ -82,6 +91,9 @@ private:
     std::string nameOf(const ConsoleVariable& variable) const;
     SetResult store(const std::shared_ptr<ConsoleVariable>& variable, const std::string& value,
                     bool bounded);
+    // A CVarWrapper that refers to the variable comes into being, or lets go of it.
+    static void handleOpened(ConsoleVariable& variable) noexcept;
+    static void handleClosed(ConsoleVariable& variable) noexcept;
     void attach(ConsoleVariable& variable, ValueChangedCallback callback);
     void enter(HostOperation operation);
 

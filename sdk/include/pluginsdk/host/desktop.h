@@ -37,9 +37,13 @@ PLUGINSDK_API HWND foregroundWindow();
 // shows lookups to nobody; on Windows no observer is ever called. A lookup's title is never null
 // (a null title is reported as the empty text).
 struct WindowSystemObserver {
+    // Runs inside FindWindowA, before it returns.
     std::function<void(const char* title, bool found)> lookup;
     std::function<void(HWND window, UINT message, WPARAM wParam, LPARAM lParam)> message;
     std::function<void(HWND window)> foreground;
+    // A SendMessageW or SetForegroundWindow ("SendMessageW", "SetForegroundWindow") on a window
+    // that does not exist, a null one included; the call does nothing else.
+    std::function<void(const char* call, HWND window)> refused = {};
 };
 
 namespace detail {
