@@ -20,8 +20,9 @@ class CVarWrapper;
 using ValueChangedCallback = std::function<void(std::string oldValue, CVarWrapper variable)>;
 
 // A copyable handle to one console variable; an empty handle fails the truth test and must not be
-// used otherwise. Handles may be used from any thread. The console counts the handles to each variable: every copy counts itself in,
-// and every release (destruction, assignment, being moved from) counts itself out.
+// used otherwise. Handles may be used from any thread. The console counts the handles to each
+// variable: every copy counts itself in, and every release (destruction, assignment, being moved
+// from) counts itself out.
 class PLUGINSDK_API CVarWrapper {
 public:
     CVarWrapper() noexcept;
