@@ -24,14 +24,15 @@ set(CMAKE_CXX_COMPILER_TARGET x86_64-pc-windows-msvc)
 set(CMAKE_RC_COMPILER llvm-rc-16)
 set(CMAKE_AR llvm-ar-16)
 set(CMAKE_RANLIB llvm-ranlib-16)
-set(CMAKE_LINKER lld-link-16)
 
 # The compiler's own headers, then the stand-in's (which wrap some of Wine's), then Wine's.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-resource-dir
                 OUTPUT_VARIABLE _clang_resource_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(_standin_includes ${CMAKE_CURRENT_LIST_DIR}/../vcruntime-standin/include
+                       ABSOLUTE)
 set(_system_includes
     ${HALVANE_MSVC_STL_DIR}
-    ${CMAKE_CURRENT_LIST_DIR}/../vcruntime-standin/include
+    ${_standin_includes}
     ${_clang_resource_dir}/include
     ${HALVANE_WINE_INCLUDE_DIR}/msvcrt
     ${HALVANE_WINE_INCLUDE_DIR}/windows)
