@@ -8,10 +8,10 @@
 
 #  include <cstdint>
 #  include <memory>
-#  include <new>
 #  include <string>
 #  include <vector>
 
+#  include <malloc.h>
 #  include <windows.h>
 
 #  include "pluginsdk/host/plugin_host.h"
