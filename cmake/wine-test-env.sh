@@ -21,8 +21,9 @@ log=$state/wine.log
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
 export WINEPREFIX="$state/wineprefix" WINEARCH=win64 WINEDEBUG=-all
-# No Mono/Gecko install prompts.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono/Gecko install prompts; no debugger, so that a crashing program fails instead of
+# waiting in winedbg (which would also make it exit 0).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 start_xvfb() {
     rm -f "$state/display"

@@ -7,9 +7,41 @@
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 
+#if defined(_MSC_VER)
+// Written by the build from tests/microsoft_exports.cmake.
+#  include "microsoft_exports.h"
+#endif
+
 using BakkesMod::Plugin::BakkesModPlugin;
 
 namespace {
+
+// The exported names of the plugin base's members, and where its operations begin in its table.
+#if defined(_MSC_VER)
+constexpr const char* DefaultConstructorName = HALVANE_EXPORT_DEFAULT_CONSTRUCTOR;
+constexpr const char* CopyConstructorName = HALVANE_EXPORT_COPY_CONSTRUCTOR;
+constexpr const char* MoveConstructorName = HALVANE_EXPORT_MOVE_CONSTRUCTOR;
+constexpr const char* CopyAssignmentName = HALVANE_EXPORT_COPY_ASSIGNMENT;
+constexpr const char* MoveAssignmentName = HALVANE_EXPORT_MOVE_ASSIGNMENT;
+constexpr const char* DestructorName = HALVANE_EXPORT_DESTRUCTOR;
+constexpr const char* TableName = HALVANE_EXPORT_TABLE_OF_VIRTUAL_OPERATIONS;
+constexpr const char* OnLoadName = HALVANE_EXPORT_ON_LOAD;
+constexpr const char* OnUnloadName = HALVANE_EXPORT_ON_UNLOAD;
+// The table's first entry is the first operation; the type information sits before it.
+constexpr std::size_t FirstOperation = 0;
+#else
+constexpr const char* DefaultConstructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginC1Ev";
+constexpr const char* CopyConstructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginC1ERKS1_";
+constexpr const char* MoveConstructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginC1EOS1_";
+constexpr const char* CopyAssignmentName = "_ZN9BakkesMod6Plugin15BakkesModPluginaSERKS1_";
+constexpr const char* MoveAssignmentName = "_ZN9BakkesMod6Plugin15BakkesModPluginaSEOS1_";
+constexpr const char* DestructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginD1Ev";
+constexpr const char* TableName = "_ZTVN9BakkesMod6Plugin15BakkesModPluginE";
+constexpr const char* OnLoadName = "_ZN9BakkesMod6Plugin15BakkesModPlugin6onLoadEv";
+constexpr const char* OnUnloadName = "_ZN9BakkesMod6Plugin15BakkesModPlugin8onUnloadEv";
+// Offset to top and type information come first; the operations follow in slot order.
+constexpr std::size_t FirstOperation = 2;
+#endif
 
 // The plugin base's special members, called exactly as another module linking against them would:
 // through their exported, decorated names.
@@ -20,14 +52,12 @@ struct ExportedPluginBase {
     using Destroy = void (*)(void* self);
 
     explicit ExportedPluginBase(const pluginsdk::ModuleLibrary& module)
-        : construct(find<Construct>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1Ev")),
-          copyConstruct(
-              find<ConstructFrom>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1ERKS1_")),
-          moveConstruct(
-              find<ConstructFrom>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginC1EOS1_")),
-          copyAssign(find<Assign>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginaSERKS1_")),
-          moveAssign(find<Assign>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginaSEOS1_")),
-          destroy(find<Destroy>(module, "_ZN9BakkesMod6Plugin15BakkesModPluginD1Ev")) {}
+        : construct(find<Construct>(module, DefaultConstructorName)),
+          copyConstruct(find<ConstructFrom>(module, CopyConstructorName)),
+          moveConstruct(find<ConstructFrom>(module, MoveConstructorName)),
+          copyAssign(find<Assign>(module, CopyAssignmentName)),
+          moveAssign(find<Assign>(module, MoveAssignmentName)),
+          destroy(find<Destroy>(module, DestructorName)) {}
 
     template <typename Function>
     static Function find(const pluginsdk::ModuleLibrary& module, const char* name) {
@@ -140,11 +170,10 @@ TEST_F(PluginBaseExports, AssignmentTakesTheNewTargetsThenReleasesTheOldInFieldO
 }
 
 TEST_F(PluginBaseExports, TableOfVirtualOperationsHoldsOnLoadThenOnUnload) {
-    auto** table = static_cast<void**>(module.symbol("_ZTVN9BakkesMod6Plugin15BakkesModPluginE"));
+    auto** table = static_cast<void**>(module.symbol(TableName));
     ASSERT_NE(table, nullptr);
-    // Offset to top and type information come first; the operations follow in slot order.
-    EXPECT_EQ(table[2], module.symbol("_ZN9BakkesMod6Plugin15BakkesModPlugin6onLoadEv"));
-    EXPECT_EQ(table[3], module.symbol("_ZN9BakkesMod6Plugin15BakkesModPlugin8onUnloadEv"));
+    EXPECT_EQ(table[FirstOperation], module.symbol(OnLoadName));
+    EXPECT_EQ(table[FirstOperation + 1], module.symbol(OnUnloadName));
 
     BaseStorage base;
     members.construct(base.bytes);

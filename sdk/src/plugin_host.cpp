@@ -1,6 +1,8 @@
 #include "pluginsdk/host/plugin_host.h"
 
-#include <cxxabi.h>
+#if !defined(_MSC_VER)
+#  include <cxxabi.h>
+#endif
 
 #include <filesystem>
 #include <typeinfo>
@@ -105,6 +107,11 @@ const PluginRecord& checkedRecord(const ModuleLibrary& library) {
 }
 
 PluginSettingsWindow* settingsWindowOf(BakkesModPlugin& plugin) {
+#if defined(_MSC_VER)
+    // Microsoft's type information lists every base of the whole object with its offset, and
+    // types from different modules compare by their decorated names: a cross cast finds the part.
+    return dynamic_cast<PluginSettingsWindow*>(&plugin);
+#else
     // The plugin base's own type information lives in the module, out of this library's reach, so
     // the search starts from the whole object, whose type the object's table of virtual operations
     // records, and looks there for a public settings-window part.
@@ -113,6 +120,7 @@ PluginSettingsWindow* settingsWindowOf(BakkesModPlugin& plugin) {
         dynamic_cast<const abi::__class_type_info*>(&typeid(PluginSettingsWindow));
     if (!part || !settingsType || !typeid(plugin).__do_upcast(settingsType, &part)) return nullptr;
     return static_cast<PluginSettingsWindow*>(part);
+#endif
 }
 
 struct PluginHost::Loaded {

@@ -1,0 +1,27 @@
+// Wine's stdlib.h, with atexit and _onexit local to each module as in Visual C++ (Wine declares
+// them imported from the runtime DLL, which would run a DLL's destructors only when the process
+// ends).
+#pragma once
+
+#define atexit __wine_imported_atexit
+#define _onexit __wine_imported_onexit
+#include_next <stdlib.h>
+#undef atexit
+#undef _onexit
+
+#include <errno.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+int __cdecl atexit(void(__cdecl* function)(void));
+_onexit_t __cdecl _onexit(_onexit_t function);
+_ACRTIMP __declspec(noreturn) void __cdecl quick_exit(int status);
+_ACRTIMP unsigned int __cdecl _set_abort_behavior(unsigned int flags, unsigned int mask);
+_ACRTIMP int __cdecl _crt_at_quick_exit(void(__cdecl* function)(void));
+static inline int __cdecl at_quick_exit(void(__cdecl* function)(void)) {
+    return _crt_at_quick_exit(function);
+}
+#ifdef __cplusplus
+}
+#endif
