@@ -103,14 +103,14 @@ void registerVariable(CVarManagerWrapper& cvars, const char* name, const char* d
 void drawSwitch(CVarWrapper& variable, const SwitchVariable& row) {
     bool ticked = variable.getBoolValue();
     if (ImGui::Checkbox(row.label, &ticked)) variable.setValue(ticked ? 1 : 0);
-#if defined(__GNUC__)
+#if defined(__GNUC__) || defined(__clang__)
 #  pragma GCC diagnostic push
 #  pragma GCC diagnostic ignored "-Wformat-security"
 #endif
     // The tooltip is one of the texts checked above; the compiler cannot see that through a
     // pointer.
     if (ImGui::IsItemHovered()) ImGui::SetTooltip(row.tooltip);
-#if defined(__GNUC__)
+#if defined(__GNUC__) || defined(__clang__)
 #  pragma GCC diagnostic pop
 #endif
 }
