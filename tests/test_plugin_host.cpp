@@ -40,7 +40,8 @@ namespace fs = std::filesystem;
 #if defined(_WIN32)
 constexpr char Format[] = "PE";
 std::size_t peHeaderAt(const std::string& bytes) {
-    return static_cast<unsigned char>(bytes[0x3c]) | static_cast<unsigned char>(bytes[0x3d]) << 8;
+    return std::size_t{static_cast<unsigned char>(bytes[0x3c])} |
+           std::size_t{static_cast<unsigned char>(bytes[0x3d])} << 8;
 }
 std::size_t machineAt(const std::string& bytes) {
     return peHeaderAt(bytes) + 4;

@@ -1,6 +1,7 @@
 // The parts of std::filesystem that Visual C++'s msvcp140.dll provides and Wine's lacks, on the
 // Win32 calls they stand for.
 #include <windows.h>
+#include <winioctl.h>
 
 #include <xfilesystem_abi.h>
 
@@ -153,6 +154,15 @@ __std_fs_remove_result __stdcall __std_fs_remove(const wchar_t* target) noexcept
     return {false, error};
 }
 
+// GetFullPathNameW's answer as it stands: the length written, or the size needed (with its zero)
+// when the buffer is too small, or 0 and the error.
+__std_ulong_and_error __stdcall __std_fs_get_full_path_name(const wchar_t* source,
+                                                            unsigned long targetSize,
+                                                            wchar_t* target) noexcept {
+    const DWORD length = GetFullPathNameW(source, targetSize, target, nullptr);
+    return {length, length == 0 ? lastError() : __std_win_error::_Success};
+}
+
 // The system's folder for temporary files; _Max when that is not a directory.
 __std_ulong_and_error __stdcall __std_fs_get_temp_path(wchar_t* target) noexcept {
     const DWORD length = GetTempPathW(static_cast<DWORD>(__std_fs_temp_path_max), target);
@@ -189,5 +199,106 @@ __std_win_error __stdcall __std_fs_directory_iterator_advance(
 void __stdcall __std_fs_directory_iterator_close(__std_fs_dir_handle handle) noexcept {
     if (handle != __std_fs_dir_handle::_Invalid)
         FindClose(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)));
+}
+
+__std_win_error __stdcall __std_fs_open_handle(__std_fs_file_handle* handle,
+                                               const wchar_t* fileName,
+                                               __std_access_rights desiredAccess,
+                                               __std_fs_file_flags flags) noexcept {
+    HANDLE file = CreateFileW(fileName, static_cast<DWORD>(desiredAccess),
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, static_cast<DWORD>(flags), nullptr);
+    *handle = static_cast<__std_fs_file_handle>(reinterpret_cast<intptr_t>(file));
+    return file == INVALID_HANDLE_VALUE ? lastError() : __std_win_error::_Success;
+}
+
+void __stdcall __std_fs_close_handle(__std_fs_file_handle handle) noexcept {
+    if (handle != __std_fs_file_handle::_Invalid)
+        CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)));
+}
+
+__std_win_error __stdcall __std_fs_read_reparse_data_buffer(__std_fs_file_handle handle,
+                                                            void* buffer,
+                                                            unsigned long bufferSize) noexcept {
+    DWORD written = 0;
+    if (DeviceIoControl(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)),
+                        FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, bufferSize, &written, nullptr))
+        return __std_win_error::_Success;
+    return lastError();
+}
+
+// The name a symbolic link or a junction points to: its print name when it has one, else its
+// substitute name.
+__std_win_error __stdcall __std_fs_read_name_from_reparse_data_buffer(
+    __std_fs_reparse_data_buffer* buffer, wchar_t** offset, unsigned short* length) noexcept {
+    auto pick = [&](auto& names) {
+        const bool printed = names._Print_name_length != 0;
+        const unsigned short start =
+            printed ? names._Print_name_offset : names._Substitute_name_offset;
+        *offset = &names._Path_buffer[start / sizeof(wchar_t)];
+        *length = static_cast<unsigned short>(
+            (printed ? names._Print_name_length : names._Substitute_name_length) / sizeof(wchar_t));
+    };
+    if (buffer->_Reparse_tag == IO_REPARSE_TAG_SYMLINK) {
+        pick(buffer->_Symbolic_link_reparse_buffer);
+    } else if (buffer->_Reparse_tag == IO_REPARSE_TAG_MOUNT_POINT) {
+        pick(buffer->_Mount_point_reparse_buffer);
+    } else {
+        return __std_win_error::_Reparse_tag_invalid;
+    }
+    return __std_win_error::_Success;
+}
+
+// Only the read-only attribute stands for permissions on Windows. The attribute is changed on the
+// path as given; a link's own attribute is the one Windows keeps.
+__std_win_error __stdcall __std_fs_change_permissions(const wchar_t* path, bool,
+                                                      bool readOnly) noexcept {
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+    const DWORD wanted = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+                                  : attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+    if (wanted == attributes || SetFileAttributesW(path, wanted)) return __std_win_error::_Success;
+    return lastError();
+}
+
+// GetCurrentDirectoryW's answer as it stands: the length written, or the size needed (with its
+// zero) when the buffer is too small.
+__std_ulong_and_error __stdcall __std_fs_get_current_path(unsigned long targetSize,
+                                                          wchar_t* target) noexcept {
+    const DWORD length = GetCurrentDirectoryW(targetSize, target);
+    return {length, length == 0 ? lastError() : __std_win_error::_Success};
+}
+
+__std_win_error __stdcall __std_fs_set_current_path(const wchar_t* target) noexcept {
+    return SetCurrentDirectoryW(target) ? __std_win_error::_Success : lastError();
+}
+
+__std_win_error __stdcall __std_fs_create_symbolic_link(const wchar_t* symlinkFileName,
+                                                        const wchar_t* targetFileName) noexcept {
+    return CreateSymbolicLinkW(symlinkFileName, targetFileName, 0) ? __std_win_error::_Success
+                                                                   : lastError();
+}
+
+// An existing target is an error unless the options say to skip it, overwrite it, or overwrite it
+// when the source was written later.
+__std_fs_copy_file_result __stdcall __std_fs_copy_file(const wchar_t* source, const wchar_t* target,
+                                                       __std_fs_copy_options options) noexcept {
+    WIN32_FILE_ATTRIBUTE_DATA existing;
+    if (GetFileAttributesExW(target, GetFileExInfoStandard, &existing)) {
+        const auto existingRule = options & __std_fs_copy_options::_Existing_mask;
+        if (existingRule == __std_fs_copy_options::_None)
+            return {false, __std_win_error::_File_exists};
+        if (existingRule == __std_fs_copy_options::_Skip_existing)
+            return {false, __std_win_error::_Success};
+        if (existingRule == __std_fs_copy_options::_Update_existing) {
+            WIN32_FILE_ATTRIBUTE_DATA original;
+            if (!GetFileAttributesExW(source, GetFileExInfoStandard, &original))
+                return {false, lastError()};
+            if (timeOf(original.ftLastWriteTime) <= timeOf(existing.ftLastWriteTime))
+                return {false, __std_win_error::_Success};
+        }
+    }
+    if (CopyFileW(source, target, FALSE)) return {true, __std_win_error::_Success};
+    return {false, lastError()};
 }
 }
