@@ -19,10 +19,6 @@ constexpr Elf64_Half ThisMachine = EM_AARCH64;
 #  error "name the ELF machine of this processor"
 #endif
 
-std::string numbered(const char* what, std::size_t index) {
-    return std::string(what) + " " + std::to_string(index);
-}
-
 }  // namespace
 
 void checkModuleFile(const std::string& path) {

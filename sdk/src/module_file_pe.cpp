@@ -19,10 +19,6 @@ constexpr WORD ThisMachine = IMAGE_FILE_MACHINE_ARM64;
 #  error "name the PE machine of this processor"
 #endif
 
-std::string numbered(const char* what, std::size_t index) {
-    return std::string(what) + " " + std::to_string(index);
-}
-
 }  // namespace
 
 void checkModuleFile(const std::string& path) {

@@ -53,4 +53,9 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// "its section 3": the name of the nth of a file's tables, for endsBefore.
+inline std::string numbered(const char* what, std::size_t index) {
+    return std::string(what) + " " + std::to_string(index);
+}
+
 }  // namespace pluginsdk
