@@ -33,9 +33,9 @@ using expected_page::Switches;
 
 const ImVec4 CreditColour(expected_page::CreditColour.red, expected_page::CreditColour.green,
                           expected_page::CreditColour.blue, expected_page::CreditColour.alpha);
-constexpr const char* Disabled = expected_page::RadioLabels[0];
-constexpr const char* OnlySound = expected_page::RadioLabels[1];
-constexpr const char* SetFocus = expected_page::RadioLabels[2];
+constexpr const char* DisabledLabel = expected_page::RadioLabels[0];
+constexpr const char* OnlySoundLabel = expected_page::RadioLabels[1];
+constexpr const char* SetFocusLabel = expected_page::RadioLabels[2];
 
 // Halvane's page in the host's settings window, with every value the host stores recorded.
 class SettingsPage : public HostedHalvane {
@@ -134,9 +134,9 @@ void PrintTo(const WriteCase& c, std::ostream* out) {
 }
 
 const WriteCase writeCases[] = {
-    {"PluginDisabled", Disabled, expected_page::ModeVariable},
-    {"ActivateSound", OnlySound, expected_page::ModeVariable},
-    {"SetWindowFocus", SetFocus, expected_page::ModeVariable},
+    {"PluginDisabled", DisabledLabel, expected_page::ModeVariable},
+    {"ActivateSound", OnlySoundLabel, expected_page::ModeVariable},
+    {"SetWindowFocus", SetFocusLabel, expected_page::ModeVariable},
     {"OnKickoffCountdown", Switches[0].label, Switches[0].variable},
     {"OnJoiningCountdown", Switches[1].label, Switches[1].variable},
     {"OnGameStart", Switches[2].label, Switches[2].variable},
@@ -186,7 +186,8 @@ TEST_F(SettingsPage, LaysOutTheModeOnOneLineAndEachSwitchOnItsOwn) {
     window.frame(page());
     const auto lines = drawnLines();
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(textsOf(lines[0]), (std::vector<std::string>{Disabled, OnlySound, SetFocus}));
+    EXPECT_EQ(textsOf(lines[0]),
+              (std::vector<std::string>{DisabledLabel, OnlySoundLabel, SetFocusLabel}));
     EXPECT_EQ(textsOf(lines[1]), std::vector<std::string>{expected_page::SwitchesHeading});
     EXPECT_EQ(textsOf(lines[2]), std::vector<std::string>{Switches[0].label});
     EXPECT_EQ(textsOf(lines[3]), std::vector<std::string>{Switches[1].label});
@@ -235,33 +236,52 @@ TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
     EXPECT_EQ(radioStates(window.frame(page())), c.drawnAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RadioClicks,
-    ::testing::Values(
-        RadioCase{
-            "DisableFromSetFocus", 2, Disabled, "0", {false, false, false}, {true, false, false}},
-        RadioCase{
-            "OnlySoundFromDisabled", 0, OnlySound, "1", {true, false, false}, {false, true, false}},
-        RadioCase{"OnlySoundFromSetFocus",
-                  2,
-                  OnlySound,
-                  "1",
-                  {false, false, false},
-                  {false, true, false}},
-        RadioCase{
-            "SetFocusFromOnlySound", 1, SetFocus, "2", {false, true, false}, {false, false, true}},
-        RadioCase{"SelectedAgain", 2, SetFocus, "2", {false, false, true}, {false, false, true}},
-        RadioCase{
-            "FromAnUnknownMode", 5, OnlySound, "1", {false, false, false}, {false, true, false}}),
-    radioName);
+INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks,
+                         ::testing::Values(RadioCase{"DisableFromSetFocus",
+                                                     2,
+                                                     DisabledLabel,
+                                                     "0",
+                                                     {false, false, false},
+                                                     {true, false, false}},
+                                           RadioCase{"OnlySoundFromDisabled",
+                                                     0,
+                                                     OnlySoundLabel,
+                                                     "1",
+                                                     {true, false, false},
+                                                     {false, true, false}},
+                                           RadioCase{"OnlySoundFromSetFocus",
+                                                     2,
+                                                     OnlySoundLabel,
+                                                     "1",
+                                                     {false, false, false},
+                                                     {false, true, false}},
+                                           RadioCase{"SetFocusFromOnlySound",
+                                                     1,
+                                                     SetFocusLabel,
+                                                     "2",
+                                                     {false, true, false},
+                                                     {false, false, true}},
+                                           RadioCase{"SelectedAgain",
+                                                     2,
+                                                     SetFocusLabel,
+                                                     "2",
+                                                     {false, false, true},
+                                                     {false, false, true}},
+                                           RadioCase{"FromAnUnknownMode",
+                                                     5,
+                                                     OnlySoundLabel,
+                                                     "1",
+                                                     {false, false, false},
+                                                     {false, true, false}}),
+                         radioName);
 
 TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
     set("onGameJoin", 1);
-    ASSERT_TRUE(window.click(page(), SetFocus));
+    ASSERT_TRUE(window.click(page(), SetFocusLabel));
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_TRUE(rig.gameWindowInFront());
 
-    ASSERT_TRUE(window.click(page(), OnlySound));
+    ASSERT_TRUE(window.click(page(), OnlySoundLabel));
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_EQ(seen().focusMessages, 1);
 }
@@ -287,10 +307,10 @@ TEST_F(SettingsPage, ATickedSwitchReachesThePluginThroughItsCallback) {
 }
 
 TEST_F(SettingsPage, OnlyTheSetFocusButtonCarriesTheFullscreenNote) {
-    auto focus = window.hover(page(), SetFocus);
+    auto focus = window.hover(page(), SetFocusLabel);
     ASSERT_TRUE(focus);
     EXPECT_EQ(focus->tooltip, std::optional<std::string>(FocusNote));
-    for (const char* label : {Disabled, OnlySound}) {
+    for (const char* label : {DisabledLabel, OnlySoundLabel}) {
         auto frame = window.hover(page(), label);
         ASSERT_TRUE(frame) << label;
         EXPECT_FALSE(frame->tooltip) << label;
@@ -316,7 +336,7 @@ TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
     EXPECT_EQ(verticesInColour(CreditColour), 0);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
     if (GetParam().widgetsLeft >= 3) {
-        auto frame = window.hover(page(), SetFocus);
+        auto frame = window.hover(page(), SetFocusLabel);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->tooltip, std::optional<std::string>(FocusNote));
     }
@@ -344,7 +364,7 @@ TEST_F(SettingsPage, WithoutAContextThePageDrawsNothingAndLeavesTheHostsContextA
     EXPECT_EQ(ImGui::GetCurrentContext(), hostCurrent);
     EXPECT_TRUE(window.frame(page()).widgets.empty());
     page().drawSettingsPage();  // outside any frame as well
-    EXPECT_FALSE(window.click(page(), OnlySound));
+    EXPECT_FALSE(window.click(page(), OnlySoundLabel));
     EXPECT_TRUE(written.empty());
 
     window.attach(page());
@@ -363,7 +383,7 @@ TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
     }
     faults->reset();
     faults->failCall(pluginsdk::HostOperation::SetValue, 1);
-    EXPECT_THROW(window.click(page(), OnlySound), pluginsdk::HostFault);
+    EXPECT_THROW(window.click(page(), OnlySoundLabel), pluginsdk::HostFault);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
     EXPECT_TRUE(written.empty());
 
