@@ -2,6 +2,10 @@
 
 #include <imgui.h>
 
+#include <cstddef>
+
+#include "expected_page.h"
+
 namespace bench {
 
 FrameRig::FrameRig() : context_(ImGui::CreateContext()) {
@@ -30,24 +34,23 @@ void FrameRig::frame(const std::function<void()>& draw) {
 }
 
 void PlainPage::draw() {
-    const char* radios[] = {"Plugin disabled", "Activate sound", "Set Window-Focus"};
-    const char* boxes[] = {"on kickoff countdown", "on joining countdown", "on game start"};
-    const char* tooltips[] = {"Set focus/activate sound when a kickoff starts",
-                              "Set focus/activate sound when you join a game",
-                              "Set focus/activate sound when a game starts"};
-    for (int i = 0; i < 3; ++i) {
+    const auto& radios = expected_page::RadioLabels;
+    const auto& boxes = expected_page::Switches;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
         if (i > 0) ImGui::SameLine();
-        if (ImGui::RadioButton(radios[i], mode == i)) mode = i;
+        if (ImGui::RadioButton(radios[i], mode == static_cast<int>(i))) mode = static_cast<int>(i);
     }
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Note");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", expected_page::FocusNote);
     ImGui::NewLine();
-    ImGui::Text("Focus/activate sound:");
-    for (int i = 0; i < 3; ++i) {
-        ImGui::Checkbox(boxes[i], &switches[i]);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltips[i]);
+    ImGui::Text("%s", expected_page::SwitchesHeading);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        ImGui::Checkbox(boxes[i].label, &switches[i]);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", boxes[i].tooltip);
     }
     ImGui::NewLine();
-    ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.4f, 0.5f), "Made by Dorvick");
+    const expected_page::Colour credit = expected_page::CreditColour;
+    ImGui::TextColored(ImVec4(credit.red, credit.green, credit.blue, credit.alpha), "%s",
+                       expected_page::Credit);
 }
 
 }  // namespace bench

@@ -91,16 +91,11 @@ void ObservationLog::foreground() {
 }
 
 void ObservationLog::widget(const pluginsdk::PageWidget& widget) {
-    const std::string kind = pluginsdk::kindName(widget.kind);
-    std::string mark;
-    if (widget.kind == pluginsdk::PageWidget::Kind::RadioButton)
-        mark = widget.state ? "(x) " : "( ) ";
-    if (widget.kind == pluginsdk::PageWidget::Kind::Checkbox) mark = widget.state ? "[x] " : "[ ] ";
     write("widget",
-          {{"kind", jsonString(kind)},
+          {{"kind", jsonString(pluginsdk::kindName(widget.kind))},
            {"label", jsonString(widget.label)},
            {"state", jsonBool(widget.state)}},
-          "widget " + kind + " " + mark + widget.label);
+          "widget " + pluginsdk::describe(widget));
 }
 
 void ObservationLog::tooltip(const std::string& text) {

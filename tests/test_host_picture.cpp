@@ -16,6 +16,7 @@
 #  include <string>
 #  include <vector>
 
+#  include "expected_page.h"
 #  include "pluginsdk/host/plugin_host.h"
 #  include "pluginsdk/host/settings_host.h"
 #  include "support/host_program.h"
@@ -25,8 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string HoveredLabel = "Set Window-Focus";
-const ImVec4 CreditColour(1.0f, 0.0f, 0.4f, 0.5f);
+const std::string HoveredLabel = expected_page::RadioLabels[expected_page::SetFocusRadio];
+const ImVec4 CreditColour(expected_page::CreditColour.red, expected_page::CreditColour.green,
+                          expected_page::CreditColour.blue, expected_page::CreditColour.alpha);
 
 // The pixels of a PNG file, with the number of channels the file itself has.
 struct Picture {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "expected_page.h"
 #include "pluginsdk/host/hosted_module.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/module_files.h"
@@ -275,7 +276,7 @@ TEST(HostedModule, EffectsCountedOnManyThreadsAreEachTakenOnce) {
 }
 
 TEST(HostedModule, ALoadedPluginsPageDrawsInTheSettingsWindow) {
-    pluginsdk::SettingsWindowHost window("Pellory");
+    pluginsdk::SettingsWindowHost window(expected_page::PageName);
     HostedModule::Options options;
     options.settingsWindow = &window;
     HostedModule rig(halvaneModulePath(), options);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_page.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 
@@ -105,7 +106,7 @@ TEST_F(PluginLifetime, AnotherOwnerKeepsThePluginAliveAfterDelete) {
     EXPECT_FALSE(*owner);
     EXPECT_EQ(kept.use_count(), 1);
     EXPECT_TRUE(released.empty());
-    EXPECT_EQ(pluginsdk::settingsWindowOf(*kept)->getDisplayName(), "Pellory");
+    EXPECT_EQ(pluginsdk::settingsWindowOf(*kept)->getDisplayName(), expected_page::PageName);
     kept.reset();
     EXPECT_EQ(released.size(), 2u);
 }

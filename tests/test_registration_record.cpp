@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "expected_page.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 
@@ -16,7 +17,7 @@ TEST(RegistrationRecord, DescribesHalvaneFieldByField) {
     EXPECT_EQ(record->apiVersion, 95);
     EXPECT_EQ(record->typeFlags, 1);
     EXPECT_STREQ(record->className, "Halvane");
-    EXPECT_STREQ(record->displayName, "Pellory");
+    EXPECT_STREQ(record->displayName, expected_page::PageName);
     EXPECT_STREQ(record->versionText, "4.2.0");
     ASSERT_NE(record->sourceFile, nullptr);
     const std::string source = record->sourceFile;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_page.h"
 #include "pluginsdk/host/fault_plan.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/drawn_text.h"
@@ -26,11 +27,15 @@ void PrintTo(const PageWidget& widget, std::ostream* out) {
 
 namespace {
 
-const ImVec4 CreditColour(1.0f, 0.0f, 0.4f, 0.5f);
+using expected_page::FocusNote;
+using expected_page::PageName;
+using expected_page::Switches;
 
-constexpr char FocusNote[] =
-    "Note: Focus does not work in Fullscreen Mode\n"
-    "If you want to focus RocketLeague change the Display Mode to Borderless/Windowed";
+const ImVec4 CreditColour(expected_page::CreditColour.red, expected_page::CreditColour.green,
+                          expected_page::CreditColour.blue, expected_page::CreditColour.alpha);
+constexpr const char* DisabledLabel = expected_page::RadioLabels[0];
+constexpr const char* OnlySoundLabel = expected_page::RadioLabels[1];
+constexpr const char* SetFocusLabel = expected_page::RadioLabels[2];
 
 // Halvane's page in the host's settings window, with every value the host stores recorded.
 class SettingsPage : public HostedHalvane {
@@ -59,7 +64,7 @@ protected:
         ImGui::SetCurrentContext(window.context());
         const ImU32 packed = ImGui::ColorConvertFloat4ToU32(colour);
         int count = 0;
-        for (const ImDrawVert& vertex : ImGui::FindWindowByName("Pellory")->DrawList->VtxBuffer) {
+        for (const ImDrawVert& vertex : ImGui::FindWindowByName(PageName)->DrawList->VtxBuffer) {
             if (vertex.col == packed) ++count;
         }
         ImGui::SetCurrentContext(previous);
@@ -69,7 +74,7 @@ protected:
     // The page's lines of text from top to bottom, each with its runs from left to right.
     std::vector<std::vector<DrawnText>> drawnLines() {
         std::vector<std::vector<DrawnText>> lines;
-        for (const DrawnText& text : drawnTexts(window.context(), "Pellory")) {
+        for (const DrawnText& text : drawnTexts(window.context(), PageName)) {
             if (lines.empty() || lines.back().front().top != text.top) lines.emplace_back();
             lines.back().push_back(text);
         }
@@ -84,7 +89,7 @@ protected:
         return value;
     }
 
-    pluginsdk::SettingsWindowHost window{"Pellory"};
+    pluginsdk::SettingsWindowHost window{PageName};
     std::vector<std::string> written;
 };
 
@@ -94,16 +99,8 @@ std::vector<std::string> textsOf(const std::vector<DrawnText>& line) {
     return texts;
 }
 
-const std::vector<PageWidget> fullPage = {
-    {Kind::RadioButton, "Plugin disabled", true},
-    {Kind::RadioButton, "Activate sound", false},
-    {Kind::RadioButton, "Set Window-Focus", false},
-    {Kind::Text, "Focus/activate sound:", false},
-    {Kind::Checkbox, "on kickoff countdown", false},
-    {Kind::Checkbox, "on joining countdown", false},
-    {Kind::Checkbox, "on game start", false},
-    {Kind::Text, "Made by Dorvick", false},
-};
+// Every variable at its default.
+const std::vector<PageWidget> fullPage = expected_page::widgets({0, 0, 0, 0});
 
 struct RadioCase {
     const char* name;
@@ -125,18 +122,6 @@ std::string radioName(const ::testing::TestParamInfo<RadioCase>& testCase) {
     return testCase.param.name;
 }
 
-struct SwitchCase {
-    const char* variable;
-    const char* label;
-    const char* tooltip;
-};
-
-const SwitchCase switchCases[] = {
-    {"onKickOff", "on kickoff countdown", "Set focus/activate sound when a kickoff starts"},
-    {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
-    {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
-};
-
 // Each widget that writes a variable when clicked.
 struct WriteCase {
     const char* name;
@@ -149,12 +134,12 @@ void PrintTo(const WriteCase& c, std::ostream* out) {
 }
 
 const WriteCase writeCases[] = {
-    {"PluginDisabled", "Plugin disabled", "Halvane_Mode"},
-    {"ActivateSound", "Activate sound", "Halvane_Mode"},
-    {"SetWindowFocus", "Set Window-Focus", "Halvane_Mode"},
-    {"OnKickoffCountdown", "on kickoff countdown", "onKickOff"},
-    {"OnJoiningCountdown", "on joining countdown", "onGameJoin"},
-    {"OnGameStart", "on game start", "onGameStart"},
+    {"PluginDisabled", DisabledLabel, expected_page::ModeVariable},
+    {"ActivateSound", OnlySoundLabel, expected_page::ModeVariable},
+    {"SetWindowFocus", SetFocusLabel, expected_page::ModeVariable},
+    {"OnKickoffCountdown", Switches[0].label, Switches[0].variable},
+    {"OnJoiningCountdown", Switches[1].label, Switches[1].variable},
+    {"OnGameStart", Switches[2].label, Switches[2].variable},
 };
 
 class FailingWrites : public SettingsPage, public ::testing::WithParamInterface<WriteCase> {};
@@ -187,10 +172,10 @@ TEST_F(SettingsPage, ShowsTheModeTheSwitchesAndTheCredit) {
     EXPECT_EQ(window.frame(page()).widgets, expected);
     // The credit, and nothing else, in the credit colour.
     std::string inCreditColour;
-    for (const DrawnText& text : drawnTexts(window.context(), "Pellory")) {
+    for (const DrawnText& text : drawnTexts(window.context(), PageName)) {
         if (text.colour == packed(CreditColour)) inCreditColour += text.text;
     }
-    EXPECT_EQ(inCreditColour, "Made by Dorvick");
+    EXPECT_EQ(inCreditColour, expected_page::Credit);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
 }
 
@@ -202,12 +187,12 @@ TEST_F(SettingsPage, LaysOutTheModeOnOneLineAndEachSwitchOnItsOwn) {
     const auto lines = drawnLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(textsOf(lines[0]),
-              (std::vector<std::string>{"Plugin disabled", "Activate sound", "Set Window-Focus"}));
-    EXPECT_EQ(textsOf(lines[1]), std::vector<std::string>{"Focus/activate sound:"});
-    EXPECT_EQ(textsOf(lines[2]), std::vector<std::string>{"on kickoff countdown"});
-    EXPECT_EQ(textsOf(lines[3]), std::vector<std::string>{"on joining countdown"});
-    EXPECT_EQ(textsOf(lines[4]), std::vector<std::string>{"on game start"});
-    EXPECT_EQ(textsOf(lines[5]), std::vector<std::string>{"Made by Dorvick"});
+              (std::vector<std::string>{DisabledLabel, OnlySoundLabel, SetFocusLabel}));
+    EXPECT_EQ(textsOf(lines[1]), std::vector<std::string>{expected_page::SwitchesHeading});
+    EXPECT_EQ(textsOf(lines[2]), std::vector<std::string>{Switches[0].label});
+    EXPECT_EQ(textsOf(lines[3]), std::vector<std::string>{Switches[1].label});
+    EXPECT_EQ(textsOf(lines[4]), std::vector<std::string>{Switches[2].label});
+    EXPECT_EQ(textsOf(lines[5]), std::vector<std::string>{expected_page::Credit});
 
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(window.context());
@@ -254,37 +239,37 @@ TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
 INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks,
                          ::testing::Values(RadioCase{"DisableFromSetFocus",
                                                      2,
-                                                     "Plugin disabled",
+                                                     DisabledLabel,
                                                      "0",
                                                      {false, false, false},
                                                      {true, false, false}},
                                            RadioCase{"OnlySoundFromDisabled",
                                                      0,
-                                                     "Activate sound",
+                                                     OnlySoundLabel,
                                                      "1",
                                                      {true, false, false},
                                                      {false, true, false}},
                                            RadioCase{"OnlySoundFromSetFocus",
                                                      2,
-                                                     "Activate sound",
+                                                     OnlySoundLabel,
                                                      "1",
                                                      {false, false, false},
                                                      {false, true, false}},
                                            RadioCase{"SetFocusFromOnlySound",
                                                      1,
-                                                     "Set Window-Focus",
+                                                     SetFocusLabel,
                                                      "2",
                                                      {false, true, false},
                                                      {false, false, true}},
                                            RadioCase{"SelectedAgain",
                                                      2,
-                                                     "Set Window-Focus",
+                                                     SetFocusLabel,
                                                      "2",
                                                      {false, false, true},
                                                      {false, false, true}},
                                            RadioCase{"FromAnUnknownMode",
                                                      5,
-                                                     "Activate sound",
+                                                     OnlySoundLabel,
                                                      "1",
                                                      {false, false, false},
                                                      {false, true, false}}),
@@ -292,17 +277,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks,
 
 TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
     set("onGameJoin", 1);
-    ASSERT_TRUE(window.click(page(), "Set Window-Focus"));
+    ASSERT_TRUE(window.click(page(), SetFocusLabel));
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_TRUE(rig.gameWindowInFront());
 
-    ASSERT_TRUE(window.click(page(), "Activate sound"));
+    ASSERT_TRUE(window.click(page(), OnlySoundLabel));
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_EQ(seen().focusMessages, 1);
 }
 
 TEST_F(SettingsPage, ACheckBoxWritesTheOppositeOfWhatItShowed) {
-    for (const auto& c : switchCases) {
+    for (const auto& c : Switches) {
         SCOPED_TRACE(c.label);
         written.clear();
         ASSERT_TRUE(window.click(page(), c.label));
@@ -315,17 +300,17 @@ TEST_F(SettingsPage, ACheckBoxWritesTheOppositeOfWhatItShowed) {
 TEST_F(SettingsPage, ATickedSwitchReachesThePluginThroughItsCallback) {
     set("Halvane_Mode", 1);
     host.game().setOnline(true);
-    ASSERT_TRUE(window.click(page(), "on kickoff countdown"));
+    ASSERT_TRUE(window.click(page(), Switches[0].label));
     fire(GameFacts::KickoffCountdownBegins);
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_EQ(seen().focusMessages, 1);
 }
 
 TEST_F(SettingsPage, OnlyTheSetFocusButtonCarriesTheFullscreenNote) {
-    auto focus = window.hover(page(), "Set Window-Focus");
+    auto focus = window.hover(page(), SetFocusLabel);
     ASSERT_TRUE(focus);
     EXPECT_EQ(focus->tooltip, std::optional<std::string>(FocusNote));
-    for (const char* label : {"Plugin disabled", "Activate sound"}) {
+    for (const char* label : {DisabledLabel, OnlySoundLabel}) {
         auto frame = window.hover(page(), label);
         ASSERT_TRUE(frame) << label;
         EXPECT_FALSE(frame->tooltip) << label;
@@ -336,7 +321,7 @@ TEST_F(SettingsPage, OnlyTheSetFocusButtonCarriesTheFullscreenNote) {
 }
 
 TEST_F(SettingsPage, EachCheckBoxShowsItsOwnTooltip) {
-    for (const auto& c : switchCases) {
+    for (const auto& c : Switches) {
         auto frame = window.hover(page(), c.label);
         ASSERT_TRUE(frame) << c.label;
         EXPECT_EQ(frame->tooltip, std::optional<std::string>(c.tooltip));
@@ -348,10 +333,10 @@ TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
     const std::vector<PageWidget> expected(
         fullPage.begin(), fullPage.begin() + static_cast<long>(GetParam().widgetsLeft));
     EXPECT_EQ(window.frame(page()).widgets, expected);
-    EXPECT_EQ(verticesInColour(ImVec4(1.0f, 0.0f, 0.4f, 0.5f)), 0);
+    EXPECT_EQ(verticesInColour(CreditColour), 0);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
     if (GetParam().widgetsLeft >= 3) {
-        auto frame = window.hover(page(), "Set Window-Focus");
+        auto frame = window.hover(page(), SetFocusLabel);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->tooltip, std::optional<std::string>(FocusNote));
     }
@@ -379,7 +364,7 @@ TEST_F(SettingsPage, WithoutAContextThePageDrawsNothingAndLeavesTheHostsContextA
     EXPECT_EQ(ImGui::GetCurrentContext(), hostCurrent);
     EXPECT_TRUE(window.frame(page()).widgets.empty());
     page().drawSettingsPage();  // outside any frame as well
-    EXPECT_FALSE(window.click(page(), "Activate sound"));
+    EXPECT_FALSE(window.click(page(), OnlySoundLabel));
     EXPECT_TRUE(written.empty());
 
     window.attach(page());
@@ -398,7 +383,7 @@ TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
     }
     faults->reset();
     faults->failCall(pluginsdk::HostOperation::SetValue, 1);
-    EXPECT_THROW(window.click(page(), "Activate sound"), pluginsdk::HostFault);
+    EXPECT_THROW(window.click(page(), OnlySoundLabel), pluginsdk::HostFault);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
     EXPECT_TRUE(written.empty());
 

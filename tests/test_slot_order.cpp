@@ -14,6 +14,7 @@
 #  include <malloc.h>
 #  include <windows.h>
 
+#  include "expected_page.h"
 #  include "pluginsdk/host/plugin_host.h"
 #  include "support/module_files.h"
 
@@ -58,7 +59,7 @@ public:
     explicit LoggedFrame(ImGuiContext* context) {
         ImGui::SetCurrentContext(context);
         ImGui::NewFrame();
-        ImGui::Begin("Pellory");
+        ImGui::Begin(expected_page::PageName);
         ImGui::LogToBuffer();
     }
     ~LoggedFrame() {
@@ -142,7 +143,7 @@ TEST_F(SlotOrder, SettingsWindowSlotTwoNamesThePage) {
     alignas(std::string) unsigned char storage[sizeof(std::string)];
     auto* result = reinterpret_cast<std::string*>(storage);
     EXPECT_EQ(slot<DisplayName>(settingsPart(), 2)(settingsPart(), result), result);
-    EXPECT_EQ(*result, "Pellory");
+    EXPECT_EQ(*result, expected_page::PageName);
     result->~basic_string();
 }
 
@@ -153,8 +154,10 @@ TEST_F(SlotOrder, SettingsWindowSlotThreeTakesTheContextThatSlotOneDrawsInto) {
     {
         LoggedFrame frame(gui);
         slot<Operation>(settingsPart(), 1)(settingsPart());
-        EXPECT_NE(frame.text().find("Set Window-Focus"), std::string::npos) << frame.text();
-        EXPECT_NE(frame.text().find("Made by Dorvick"), std::string::npos) << frame.text();
+        EXPECT_NE(frame.text().find(expected_page::RadioLabels[expected_page::SetFocusRadio]),
+                  std::string::npos)
+            << frame.text();
+        EXPECT_NE(frame.text().find(expected_page::Credit), std::string::npos) << frame.text();
     }
 
     // Without a context the page draws nothing.

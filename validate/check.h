@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "plugin_model.h"
 #include "pluginsdk/host/console.h"
+#include "pluginsdk/host/fault_plan.h"
+#include "pluginsdk/host/hosted_module.h"
+#include "pluginsdk/host/page_host.h"
 
 namespace validate {
 
@@ -37,6 +41,15 @@ Outcome checkRandomSequence(const Settings& settings);
 Outcome checkFaults(const Settings& settings);
 Outcome checkThreads(const Settings& settings);
 Outcome checkBadInput(const Settings& settings);
+
+// How every check hosts the module: the host's own window titled for the validator,
+// `settingsWindow` (may be null) given the page of each load, `faults` (may be null) given to the
+// console and the game session.
+pluginsdk::HostedModule::Options hostOptions(
+    const pluginsdk::PageHost* settingsWindow,
+    std::shared_ptr<pluginsdk::FaultPlan> faults = nullptr);
+// The loaded plugin's settings page.
+BakkesMod::Plugin::PluginSettingsWindow& pageOf(pluginsdk::HostedModule& rig);
 
 // The plugin's variables as the host holds them.
 VariableValues valuesIn(const pluginsdk::ConsoleVariables& console);

@@ -19,13 +19,13 @@ constexpr std::size_t LongText = std::size_t{1} << 20;
 class BadInput {
 public:
     explicit BadInput(const Settings& settings)
-        : rig_(settings.modulePath, &window_), random_(settings.seed) {
+        : rig_(settings.modulePath, hostOptions(&window_)), random_(settings.seed) {
         rig_.load();
         rig_.openGameWindow(GameFacts::MainWindowTitle);
         rig_.host().game().setOnline(true);
-        model_.created();
+        model_.resetToFreshPlugin();
         for (std::size_t variable = 1; variable < VariableCount; ++variable) store(variable, 1);
-        rig_.take();
+        rig_.takeEffects();
     }
 
     std::string modesOverTheRange() {
@@ -50,10 +50,10 @@ public:
                 std::string problem = fireAndCompare(event, eventName(event));
                 if (!problem.empty()) return "mode " + std::to_string(mode) + ": " + problem;
             }
-            const auto frame = window_.frame(rig_.page());
-            if (frame.widgets != expectedPage(valuesIn(rig_.host().console()))) {
+            const auto frame = window_.frame(pageOf(rig_));
+            if (frame.widgets != expected_page::widgets(valuesIn(rig_.host().console()))) {
                 return "mode " + std::to_string(mode) + ": the page showed " +
-                       describe(frame.widgets);
+                       pluginsdk::describe(frame.widgets);
             }
         }
         store(ModeVariable, 2);
@@ -82,14 +82,15 @@ public:
     }
 
     std::string drawingWithoutContext() {
-        rig_.page().setGuiContext(0);
-        const auto frame = window_.frame(rig_.page());
+        pageOf(rig_).setGuiContext(0);
+        const auto frame = window_.frame(pageOf(rig_));
         if (!frame.widgets.empty())
-            return "with no context the page still drew " + describe(frame.widgets);
-        window_.attach(rig_.page());
-        const auto again = window_.frame(rig_.page());
-        if (again.widgets != expectedPage(valuesIn(rig_.host().console()))) {
-            return "once the context was back the page showed " + describe(again.widgets);
+            return "with no context the page still drew " + pluginsdk::describe(frame.widgets);
+        window_.attach(pageOf(rig_));
+        const auto again = window_.frame(pageOf(rig_));
+        if (again.widgets != expected_page::widgets(valuesIn(rig_.host().console()))) {
+            return "once the context was back the page showed " +
+                   pluginsdk::describe(again.widgets);
         }
         return {};
     }
@@ -100,9 +101,9 @@ public:
             rig_.host().console().remove(name);
             VariableValues values = valuesIn(rig_.host().console());
             if (values[missing]) return name + " could not be removed";
-            const auto frame = window_.frame(rig_.page());
-            if (frame.widgets != expectedPage(values)) {
-                return "without " + name + " the page showed " + describe(frame.widgets);
+            const auto frame = window_.frame(pageOf(rig_));
+            if (frame.widgets != expected_page::widgets(values)) {
+                return "without " + name + " the page showed " + pluginsdk::describe(frame.widgets);
             }
             // The plugin keeps what it last heard; events act on that.
             for (GameEvent event : AllEvents) {
@@ -112,14 +113,15 @@ public:
             // A reload registers the variable again with its default, and the plugin starts afresh.
             rig_.unload();
             rig_.load();
-            model_.created();
+            model_.resetToFreshPlugin();
             if (valuesIn(rig_.host().console())[missing] != 0)
                 return name + " came back with another value";
             for (std::size_t variable = 1; variable < VariableCount; ++variable) store(variable, 1);
             store(ModeVariable, 2);
-            const auto restored = window_.frame(rig_.page());
-            if (restored.widgets != expectedPage(valuesIn(rig_.host().console()))) {
-                return "after " + name + " came back the page showed " + describe(restored.widgets);
+            const auto restored = window_.frame(pageOf(rig_));
+            if (restored.widgets != expected_page::widgets(valuesIn(rig_.host().console()))) {
+                return "after " + name + " came back the page showed " +
+                       pluginsdk::describe(restored.widgets);
             }
         }
         return {};
@@ -128,15 +130,15 @@ public:
 private:
     void store(std::size_t variable, std::int32_t value) {
         rig_.host().console().storeUnbounded(PluginVariables[variable].name, std::to_string(value));
-        model_.reported(variable, value);
+        model_.recordReportedChange(variable, value);
     }
 
     std::string fireAndCompare(GameEvent event, const std::string& text) {
         rig_.bringHostWindowToFront();
-        rig_.take();
+        rig_.takeEffects();
         rig_.host().game().fire(eventName(event), text);
-        const Effects seen = rig_.take();
-        const Effects expected = model_.react(event, true, true);
+        const pluginsdk::Effects seen = rig_.takeEffects();
+        const pluginsdk::Effects expected = model_.react(event, true, true);
         if (!(seen == expected)) {
             return std::string(eventName(event)) + ": expected " + expected.describe() + ", seen " +
                    seen.describe();
@@ -145,7 +147,7 @@ private:
     }
 
     pluginsdk::SettingsWindowHost window_{"Plugins"};
-    Rig rig_;
+    pluginsdk::HostedModule rig_;
     std::mt19937_64 random_;
     PluginModel model_;
 };

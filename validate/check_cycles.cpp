@@ -16,7 +16,7 @@ Outcome checkCycles(const Settings& settings) {
                              std::to_string(CycleWindow) + " at either end");
     }
     pluginsdk::SettingsWindowHost settingsWindow("Plugins");
-    Rig rig(settings.modulePath, &settingsWindow);
+    pluginsdk::HostedModule rig(settings.modulePath, hostOptions(&settingsWindow));
     rig.openGameWindow(GameFacts::MainWindowTitle);
     rig.host().game().setOnline(true);
 
@@ -32,18 +32,18 @@ Outcome checkCycles(const Settings& settings) {
         for (std::size_t variable = 1; variable < VariableCount; ++variable) {
             rig.host().console().set(PluginVariables[variable].name, "1");
         }
-        rig.take();
+        rig.takeEffects();
         for (GameEvent event : AllEvents) rig.host().game().fire(eventName(event));
-        const Effects seen = rig.take();
+        const pluginsdk::Effects seen = rig.takeEffects();
         if (seen.lookups != 3 || seen.focusMessages + seen.foregroundChanges != 3) {
             return Outcome::fail("round " + std::to_string(round + 1) + ": three events gave " +
                                  seen.describe());
         }
-        settingsWindow.frame(rig.page());
-        const auto frame = settingsWindow.frame(rig.page());
-        if (frame.widgets.size() != expectedPage(valuesIn(rig.host().console())).size()) {
+        settingsWindow.frame(pageOf(rig));
+        const auto frame = settingsWindow.frame(pageOf(rig));
+        if (frame.widgets.size() != expected_page::widgets(valuesIn(rig.host().console())).size()) {
             return Outcome::fail("round " + std::to_string(round + 1) + ": the page showed " +
-                                 describe(frame.widgets));
+                                 pluginsdk::describe(frame.widgets));
         }
         rig.unload();
         const std::int64_t live = liveAllocations();

@@ -56,7 +56,7 @@ Held heldAfter(const FaultCase& fault) {
 std::string loadFailingAt(const Settings& settings, const FaultCase& fault) {
     auto plan = std::make_shared<pluginsdk::FaultPlan>();
     plan->failCall(fault.operation, fault.nth);
-    Rig rig(settings.modulePath, nullptr, plan);
+    pluginsdk::HostedModule rig(settings.modulePath, hostOptions(nullptr, plan));
     try {
         rig.load();
         return "onLoad went through";

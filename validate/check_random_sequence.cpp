@@ -33,18 +33,20 @@ enum class GameWindow { Absent, Present, Renamed };
 class Sequence {
 public:
     explicit Sequence(const Settings& settings)
-        : window_("Plugins"), rig_(settings.modulePath, &window_), random_(settings.seed) {
+        : window_("Plugins"),
+          rig_(settings.modulePath, hostOptions(&window_)),
+          random_(settings.seed) {
         load();
     }
 
     // Runs one step; returns what went wrong, or an empty text.
     std::string step() {
-        expected_ = Effects{};
+        expected_ = pluginsdk::Effects{};
         std::discrete_distribution<int> pick(std::begin(Weights), std::end(Weights));
         const auto action = static_cast<Action>(pick(random_));
         std::string problem = perform(action);
         if (!problem.empty()) return what_ + ": " + problem;
-        const Effects seen = rig_.take();
+        const pluginsdk::Effects seen = rig_.takeEffects();
         if (!(seen == expected_)) {
             return what_ + ": expected " + expected_.describe() + ", seen " + seen.describe();
         }
@@ -103,8 +105,8 @@ private:
         case Action::ClickRadio: {
             if (!loaded_) return drawNothing();
             const auto choice = static_cast<std::size_t>(between(0, 2));
-            what_ = std::string("click '") + RadioLabels[choice] + "'";
-            if (!window_.click(rig_.page(), RadioLabels[choice]))
+            what_ = std::string("click '") + expected_page::RadioLabels[choice] + "'";
+            if (!window_.click(pageOf(rig_), expected_page::RadioLabels[choice]))
                 return "the page shows no such button";
             stored(ModeVariable, static_cast<std::int32_t>(choice));
             return {};
@@ -113,7 +115,7 @@ private:
             if (!loaded_) return drawNothing();
             const auto variable = static_cast<std::size_t>(between(1, 3));
             what_ = std::string("click '") + PluginVariables[variable].checkboxLabel + "'";
-            if (!window_.click(rig_.page(), PluginVariables[variable].checkboxLabel)) {
+            if (!window_.click(pageOf(rig_), PluginVariables[variable].checkboxLabel)) {
                 return "the page shows no such box";
             }
             stored(variable, *values_[variable] != 0 ? 0 : 1);
@@ -124,10 +126,11 @@ private:
             what_ = "draw the page";
             // A tooltip cuts the host's record of the frame short, so the mouse goes elsewhere.
             window_.moveMouseAway();
-            const auto frame = window_.frame(rig_.page());
-            const auto expected = expectedPage(values_);
+            const auto frame = window_.frame(pageOf(rig_));
+            const auto expected = expected_page::widgets(values_);
             if (frame.widgets != expected) {
-                return "expected " + describe(expected) + ", seen " + describe(frame.widgets);
+                return "expected " + pluginsdk::describe(expected) + ", seen " +
+                       pluginsdk::describe(frame.widgets);
             }
             return {};
         }
@@ -192,7 +195,7 @@ private:
     void load() {
         rig_.load();
         loaded_ = true;
-        model_.created();
+        model_.resetToFreshPlugin();
         // A first load registers each variable with its default; later loads find them as they are.
         for (auto& value : values_) {
             if (!value) value = 0;
@@ -207,7 +210,7 @@ private:
     // A value the host stored; a loaded plugin hears of it.
     void stored(std::size_t variable, std::int32_t value) {
         values_[variable] = value;
-        if (loaded_) model_.reported(variable, value);
+        if (loaded_) model_.recordReportedChange(variable, value);
     }
 
     std::string expectUnknown(pluginsdk::SetResult result) {
@@ -247,14 +250,14 @@ private:
     static constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
     pluginsdk::SettingsWindowHost window_;
-    Rig rig_;
+    pluginsdk::HostedModule rig_;
     std::mt19937_64 random_;
     PluginModel model_;
     VariableValues values_{};
     bool loaded_ = false;
     bool online_ = false;
     GameWindow gameWindow_ = GameWindow::Absent;
-    Effects expected_;
+    pluginsdk::Effects expected_;
     std::string what_;
 };
 

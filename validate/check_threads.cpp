@@ -21,9 +21,9 @@ struct RenderThread {
     std::atomic<bool> failed{false};
 
     void run(pluginsdk::SettingsWindowHost& window, BakkesMod::Plugin::PluginSettingsWindow& page) {
-        const char* labels[] = {RadioLabels[1],
+        const char* labels[] = {expected_page::RadioLabels[1],
                                 PluginVariables[switchOf(GameEvent::JoinStart)].checkboxLabel,
-                                RadioLabels[2]};
+                                expected_page::RadioLabels[2]};
         for (std::size_t i = 0; !stop.load(); ++i) {
             if (!window.click(page, labels[i % 3])) failed = true;
             ++clicks;
@@ -35,7 +35,7 @@ struct RenderThread {
 
 Outcome checkThreads(const Settings& settings) {
     pluginsdk::SettingsWindowHost window("Plugins");
-    Rig rig(settings.modulePath, &window);
+    pluginsdk::HostedModule rig(settings.modulePath, hostOptions(&window));
     rig.load();
     rig.openGameWindow(GameFacts::MainWindowTitle);
     auto& console = rig.host().console();
@@ -44,11 +44,11 @@ Outcome checkThreads(const Settings& settings) {
         console.set(PluginVariables[variable].name, "1");
     }
     rig.host().game().setOnline(true);
-    window.frame(rig.page());
-    rig.take();
+    window.frame(pageOf(rig));
+    rig.takeEffects();
 
     RenderThread render;
-    std::thread renderer([&] { render.run(window, rig.page()); });
+    std::thread renderer([&] { render.run(window, pageOf(rig)); });
     while (render.clicks.load() == 0 && !render.failed.load()) std::this_thread::yield();
 
     std::string problem;
@@ -57,14 +57,14 @@ Outcome checkThreads(const Settings& settings) {
     for (; (round < settings.steps || render.clicks.load() < clicksWanted) && !render.failed.load();
          ++round) {
         rig.host().game().fire(eventName(GameEvent::TeamBeginPlay));
-        Effects seen = rig.take();
+        pluginsdk::Effects seen = rig.takeEffects();
         if (seen.lookups != 1 || seen.focusMessages + seen.foregroundChanges != 1 ||
             seen.otherMessages != 0 || seen.onlineAsked != 0) {
             problem = "game start gave " + seen.describe();
             break;
         }
         rig.host().game().fire(eventName(GameEvent::JoinStart));
-        seen = rig.take();
+        seen = rig.takeEffects();
         if (seen.lookups > 1 || seen.focusMessages + seen.foregroundChanges != seen.lookups ||
             seen.otherMessages != 0 || seen.onlineAsked != 0) {
             problem = "joining gave " + seen.describe();
@@ -81,13 +81,13 @@ Outcome checkThreads(const Settings& settings) {
     PluginModel model;
     const VariableValues values = valuesIn(console);
     for (std::size_t variable = 0; variable < VariableCount; ++variable)
-        model.reported(variable, *values[variable]);
+        model.recordReportedChange(variable, *values[variable]);
     for (GameEvent event : AllEvents) {
         rig.bringHostWindowToFront();
-        rig.take();
+        rig.takeEffects();
         rig.host().game().fire(eventName(event));
-        const Effects seen = rig.take();
-        const Effects expected = model.react(event, true, true);
+        const pluginsdk::Effects seen = rig.takeEffects();
+        const pluginsdk::Effects expected = model.react(event, true, true);
         if (!(seen == expected)) {
             return Outcome::fail(std::string("after the threads, ") + eventName(event) +
                                  ": expected " + expected.describe() + ", seen " + seen.describe());

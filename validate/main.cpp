@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "check_table.h"
 #include "command_line.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "pluginsdk/host/program_folder.h"
@@ -19,20 +19,9 @@ constexpr int ACheckFailed = 1;
 constexpr int BadUsage = 2;
 constexpr int NoPluginModule = 3;
 
-struct NamedCheck {
-    const char* name;
-    validate::Outcome (*run)(const validate::Settings&);
-};
-
-constexpr NamedCheck Checks[] = {
-    {"cycles", &validate::checkCycles},      {"random-sequence", &validate::checkRandomSequence},
-    {"faults", &validate::checkFaults},      {"threads", &validate::checkThreads},
-    {"bad-input", &validate::checkBadInput},
-};
-
 std::vector<std::string> checkNames() {
     std::vector<std::string> names;
-    for (const NamedCheck& check : Checks) names.emplace_back(check.name);
+    for (const validate::NamedCheck& check : validate::Checks) names.emplace_back(check.name);
     return names;
 }
 
@@ -81,7 +70,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(settings.steps),
                 static_cast<unsigned long long>(settings.cycles));
     int failed = 0;
-    for (const NamedCheck& check : Checks) {
+    for (const validate::NamedCheck& check : validate::Checks) {
         if (!line.check.empty() && line.check != check.name) continue;
         const auto start = std::chrono::steady_clock::now();
         validate::Outcome outcome;

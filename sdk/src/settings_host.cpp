@@ -127,9 +127,19 @@ const char* kindName(PageWidget::Kind kind) {
 }
 
 std::string describe(const PageWidget& widget) {
-    std::string text = std::string(kindName(widget.kind)) + " \"" + widget.label + "\"";
-    if (widget.kind != PageWidget::Kind::Text) text += widget.state ? " on" : " off";
-    return text;
+    const char* mark = "";
+    if (widget.kind == PageWidget::Kind::RadioButton) mark = widget.state ? "(x) " : "( ) ";
+    if (widget.kind == PageWidget::Kind::Checkbox) mark = widget.state ? "[x] " : "[ ] ";
+    return std::string(kindName(widget.kind)) + " " + mark + widget.label;
+}
+
+std::string describe(const std::vector<PageWidget>& widgets) {
+    std::string text = "[";
+    for (const PageWidget& widget : widgets) {
+        if (text.size() > 1) text += ", ";
+        text += describe(widget);
+    }
+    return text + "]";
 }
 
 struct SettingsWindowHost::State {

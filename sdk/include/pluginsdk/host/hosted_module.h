@@ -8,25 +8,12 @@
 #include "pluginsdk/api.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
+#include "pluginsdk/host/effects.h"
 #include "pluginsdk/host/fault_plan.h"
 #include "pluginsdk/host/page_host.h"
 #include "pluginsdk/host/plugin_host.h"
 
 namespace pluginsdk {
-
-// What a hosted plugin did, as the host and the window system saw it.
-struct PLUGINSDK_API Effects {
-    int onlineAsked = 0;        // IsInOnlineGame answered by the rig's game session
-    int lookups = 0;            // FindWindowA; a lookup names no window, so every rig counts it
-    int focusMessages = 0;      // WM_SETFOCUS with both parameters 0, handled by the game's window
-    int otherMessages = 0;      // every other message the game's window handled
-    int foregroundChanges = 0;  // the game's window made the foreground window, again or not
-
-    bool operator==(const Effects& other) const;
-    bool operator!=(const Effects& other) const { return !(*this == other); }
-    // "online asked 1, lookups 1, ..." for reports.
-    std::string describe() const;
-};
 
 // Told of each effect as it happens, just after it is counted, on the thread where it happened.
 // Any member may be left empty.

@@ -26,8 +26,11 @@ struct PageWidget {
 };
 
 const char* kindName(PageWidget::Kind kind);
-// "radio", "checkbox" or "text", the label, and for the first two the state.
+// The one way widgets are written for a reader: the kind, the state as Dear ImGui's log marks it,
+// then the label, e.g. "radio (x) Set Window-Focus", "checkbox [ ] on game start", "text Credit".
 std::string describe(const PageWidget& widget);
+// "[" the widgets described in order, separated by ", ", "]".
+std::string describe(const std::vector<PageWidget>& widgets);
 
 // What one frame of a page showed.
 struct PageFrame {

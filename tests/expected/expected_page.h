@@ -1,0 +1,76 @@
+#pragma once
+
+// What Halvane's settings page must show, written from the plugin's description of its page and
+// not from the module's code: the tests, the validator's model and the benchmarks' baseline page
+// all hold the page against this one account.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "pluginsdk/host/settings_host.h"
+
+namespace expected_page {
+
+// The page's name in the host's plugin settings, and so the title of the window it draws in.
+inline constexpr char PageName[] = "Pellory";
+
+// The mode's radio buttons on one line, by the mode each selects (0, 1, 2).
+inline constexpr char ModeVariable[] = "Halvane_Mode";
+inline constexpr std::array<const char*, 3> RadioLabels = {"Plugin disabled", "Activate sound",
+                                                           "Set Window-Focus"};
+inline constexpr std::size_t SetFocusRadio = 2;
+// The tooltip of the Set Window-Focus button; the other two have none.
+inline constexpr char FocusNote[] =
+    "Note: Focus does not work in Fullscreen Mode\n"
+    "If you want to focus RocketLeague change the Display Mode to Borderless/Windowed";
+
+inline constexpr char SwitchesHeading[] = "Focus/activate sound:";
+
+// One check box per moment, in the order the page draws them: kickoff, joining, game start.
+struct Switch {
+    const char* variable;  // the variable the box shows and writes
+    const char* label;
+    const char* tooltip;
+};
+inline constexpr std::array<Switch, 3> Switches = {{
+    {"onKickOff", "on kickoff countdown", "Set focus/activate sound when a kickoff starts"},
+    {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
+    {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
+}};
+
+// The last line, and the only text in a colour of its own.
+inline constexpr char Credit[] = "Made by Dorvick";
+struct Colour {
+    float red, green, blue, alpha;
+};
+inline constexpr Colour CreditColour = {1.0f, 0.0f, 0.4f, 0.5f};
+
+// The values the page reads, the mode first and then the switches in drawing order; nullopt for a
+// variable the host does not hold.
+using PageValues = std::array<std::optional<std::int32_t>, 1 + Switches.size()>;
+
+// The widgets of one frame. The page stops where it finds a variable missing: with no mode it
+// shows nothing, with a switch missing it ends before that switch's box. A mode outside 0 to 2
+// selects no button; a switch is ticked for any value but 0.
+inline std::vector<pluginsdk::PageWidget> widgets(const PageValues& values) {
+    using Kind = pluginsdk::PageWidget::Kind;
+    std::vector<pluginsdk::PageWidget> widgets;
+    if (!values[0]) return widgets;
+    for (std::size_t mode = 0; mode < RadioLabels.size(); ++mode) {
+        widgets.push_back(
+            {Kind::RadioButton, RadioLabels[mode], *values[0] == static_cast<std::int32_t>(mode)});
+    }
+    widgets.push_back({Kind::Text, SwitchesHeading, false});
+    for (std::size_t box = 0; box < Switches.size(); ++box) {
+        const std::optional<std::int32_t>& value = values[1 + box];
+        if (!value) return widgets;
+        widgets.push_back({Kind::Checkbox, Switches[box].label, *value != 0});
+    }
+    widgets.push_back({Kind::Text, Credit, false});
+    return widgets;
+}
+
+}  // namespace expected_page

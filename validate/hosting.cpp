@@ -1,0 +1,31 @@
+#include <utility>
+
+#include "check.h"
+#include "pluginsdk/host/value_text.h"
+
+namespace validate {
+
+pluginsdk::HostedModule::Options hostOptions(const pluginsdk::PageHost* settingsWindow,
+                                             std::shared_ptr<pluginsdk::FaultPlan> faults) {
+    pluginsdk::HostedModule::Options options;
+    options.hostWindowTitle = "Halvane validator";
+    options.settingsWindow = settingsWindow;
+    options.faults = std::move(faults);
+    return options;
+}
+
+BakkesMod::Plugin::PluginSettingsWindow& pageOf(pluginsdk::HostedModule& rig) {
+    return *rig.host().settingsWindow();
+}
+
+VariableValues valuesIn(const pluginsdk::ConsoleVariables& console) {
+    VariableValues values;
+    for (std::size_t i = 0; i < VariableCount; ++i) {
+        if (auto info = console.find(PluginVariables[i].name)) {
+            values[i] = pluginsdk::intValue(info->value);
+        }
+    }
+    return values;
+}
+
+}  // namespace validate
