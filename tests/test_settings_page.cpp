@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "pluginsdk/host/fault_plan.h"
+#include "pluginsdk/host/gui_internals.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/drawn_text.h"
 #include "support/hosted_halvane.h"
@@ -59,7 +58,7 @@ protected:
         ImGui::SetCurrentContext(window.context());
         const ImU32 packed = ImGui::ColorConvertFloat4ToU32(colour);
         int count = 0;
-        for (const ImDrawVert& vertex : ImGui::FindWindowByName("Pellory")->DrawList->VtxBuffer) {
+        for (const ImDrawVert& vertex : pluginsdk::gui::drawList("Pellory")->VtxBuffer) {
             if (vertex.col == packed) ++count;
         }
         ImGui::SetCurrentContext(previous);

@@ -4,7 +4,6 @@
 #if defined(_MSC_VER)
 #  include <gtest/gtest.h>
 #  include <imgui.h>
-#  include <imgui_internal.h>
 
 #  include <cstdint>
 #  include <memory>
@@ -14,6 +13,7 @@
 #  include <malloc.h>
 #  include <windows.h>
 
+#  include "pluginsdk/host/gui_internals.h"
 #  include "pluginsdk/host/plugin_host.h"
 #  include "support/module_files.h"
 
@@ -59,7 +59,7 @@ public:
         ImGui::SetCurrentContext(context);
         ImGui::NewFrame();
         ImGui::Begin("Pellory");
-        ImGui::LogToBuffer();
+        pluginsdk::gui::logToBuffer();
     }
     ~LoggedFrame() {
         ImGui::LogFinish();
@@ -69,7 +69,7 @@ public:
     LoggedFrame(const LoggedFrame&) = delete;
     LoggedFrame& operator=(const LoggedFrame&) = delete;
 
-    std::string text() const { return GImGui->LogBuffer.c_str(); }
+    std::string text() const { return pluginsdk::gui::logBuffer(); }
 };
 
 // A plugin created through the module's record, its two handles filled with a console and a game
