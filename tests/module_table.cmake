@@ -35,16 +35,17 @@ if(FORMAT STREQUAL "PE")
     message(STATUS "imports: ${imports}")
 endif()
 
-# One exported name a row: nm's "ADDRESS TYPE NAME", GNU objdump's "[ORDINAL] NAME" after its name
-# pointer table's heading, llvm-objdump's "ORDINAL RVA NAME" after its export table's heading.
+# One exported name a row: nm's "ADDRESS TYPE NAME", GNU objdump's "[ORDINAL] NAME" in its name
+# pointer table, llvm-objdump's "ORDINAL RVA NAME" in its export table. A table ends at the first
+# empty line: the relocations further on look alike.
 if(FORMAT STREQUAL "ELF")
     string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [^\n]+" rows "${listing}")
     set(row_start "^[0-9a-fA-F]+ [A-Za-z] ")
-elseif(listing MATCHES "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(.*)")
+elseif(listing MATCHES "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([^\n]+\n)*)")
     string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" rows "${CMAKE_MATCH_1}")
     set(row_start "^\\[ *[0-9]+\\] ")
 else()
-    string(REGEX MATCH "Ordinal +RVA +Name\n(.*)" table "${listing}")
+    string(REGEX MATCH "Ordinal +RVA +Name\n(([^\n]+\n)*)" table "${listing}")
     string(REGEX MATCHALL "\n +[0-9]+ +0x[0-9a-f]+ +[^\n]+" rows "\n${CMAKE_MATCH_1}")
     set(row_start "^\n +[0-9]+ +0x[0-9a-f]+ +")
 endif()
