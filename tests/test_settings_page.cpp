@@ -11,6 +11,7 @@
 #include "pluginsdk/host/settings_host.h"
 #include "support/drawn_text.h"
 #include "support/hosted_halvane.h"
+#include "support/named_case.h"
 
 using pluginsdk::PageFrame;
 using pluginsdk::PageWidget;
@@ -105,7 +106,6 @@ const std::vector<PageWidget> fullPage = {
 };
 
 struct RadioCase {
-    const char* name;
     int modeBefore;
     const char* label;
     const char* written;
@@ -113,16 +113,8 @@ struct RadioCase {
     std::vector<bool> drawnAfter;
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const RadioCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class RadioClicks : public SettingsPage, public ::testing::WithParamInterface<RadioCase> {};
-
-std::string radioName(const ::testing::TestParamInfo<RadioCase>& testCase) {
-    return testCase.param.name;
-}
+class RadioClicks : public SettingsPage,
+                    public ::testing::WithParamInterface<NamedCase<RadioCase>> {};
 
 struct SwitchCase {
     const char* variable;
@@ -138,41 +130,68 @@ const SwitchCase switchCases[] = {
 
 // Each widget that writes a variable when clicked.
 struct WriteCase {
-    const char* name;
     const char* label;
     const char* variable;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const WriteCase writeCases[] = {
-    {"PluginDisabled", "Plugin disabled", "Halvane_Mode"},
-    {"ActivateSound", "Activate sound", "Halvane_Mode"},
-    {"SetWindowFocus", "Set Window-Focus", "Halvane_Mode"},
-    {"OnKickoffCountdown", "on kickoff countdown", "onKickOff"},
-    {"OnJoiningCountdown", "on joining countdown", "onGameJoin"},
-    {"OnGameStart", "on game start", "onGameStart"},
+const NamedCase<WriteCase> writeCases[] = {
+    {"PluginDisabled", {.label = "Plugin disabled", .variable = "Halvane_Mode"}},
+    {"ActivateSound", {.label = "Activate sound", .variable = "Halvane_Mode"}},
+    {"SetWindowFocus", {.label = "Set Window-Focus", .variable = "Halvane_Mode"}},
+    {"OnKickoffCountdown", {.label = "on kickoff countdown", .variable = "onKickOff"}},
+    {"OnJoiningCountdown", {.label = "on joining countdown", .variable = "onGameJoin"}},
+    {"OnGameStart", {.label = "on game start", .variable = "onGameStart"}},
 };
 
-class FailingWrites : public SettingsPage, public ::testing::WithParamInterface<WriteCase> {};
+class FailingWrites : public SettingsPage,
+                      public ::testing::WithParamInterface<NamedCase<WriteCase>> {};
 
+// Named after the variable that is missing.
 struct MissingCase {
-    const char* variable;
     std::size_t widgetsLeft;  // how much of the full page is still drawn
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const MissingCase& c, std::ostream* out) {
-    *out << c.variable;
-}
+class MissingVariable : public SettingsPage,
+                        public ::testing::WithParamInterface<NamedCase<MissingCase>> {};
 
-class MissingVariable : public SettingsPage, public ::testing::WithParamInterface<MissingCase> {};
-
-std::string missingName(const ::testing::TestParamInfo<MissingCase>& testCase) {
-    return testCase.param.variable;
-}
+const NamedCase<RadioCase> radioCases[] = {
+    {"DisableFromSetFocus",
+     {.modeBefore = 2,
+      .label = "Plugin disabled",
+      .written = "0",
+      .drawnInTheClickFrame = {false, false, false},
+      .drawnAfter = {true, false, false}}},
+    {"OnlySoundFromDisabled",
+     {.modeBefore = 0,
+      .label = "Activate sound",
+      .written = "1",
+      .drawnInTheClickFrame = {true, false, false},
+      .drawnAfter = {false, true, false}}},
+    {"OnlySoundFromSetFocus",
+     {.modeBefore = 2,
+      .label = "Activate sound",
+      .written = "1",
+      .drawnInTheClickFrame = {false, false, false},
+      .drawnAfter = {false, true, false}}},
+    {"SetFocusFromOnlySound",
+     {.modeBefore = 1,
+      .label = "Set Window-Focus",
+      .written = "2",
+      .drawnInTheClickFrame = {false, true, false},
+      .drawnAfter = {false, false, true}}},
+    {"SelectedAgain",
+     {.modeBefore = 2,
+      .label = "Set Window-Focus",
+      .written = "2",
+      .drawnInTheClickFrame = {false, false, true},
+      .drawnAfter = {false, false, true}}},
+    {"FromAnUnknownMode",
+     {.modeBefore = 5,
+      .label = "Activate sound",
+      .written = "1",
+      .drawnInTheClickFrame = {false, false, false},
+      .drawnAfter = {false, true, false}}},
+};
 
 }  // namespace
 
@@ -239,7 +258,7 @@ TEST_F(SettingsPage, LaysOutTheModeOnOneLineAndEachSwitchOnItsOwn) {
 }
 
 TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
-    const RadioCase& c = GetParam();
+    const RadioCase& c = GetParam().row;
     set("Halvane_Mode", c.modeBefore);
     written.clear();
 
@@ -250,44 +269,7 @@ TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
     EXPECT_EQ(radioStates(window.frame(page())), c.drawnAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks,
-                         ::testing::Values(RadioCase{"DisableFromSetFocus",
-                                                     2,
-                                                     "Plugin disabled",
-                                                     "0",
-                                                     {false, false, false},
-                                                     {true, false, false}},
-                                           RadioCase{"OnlySoundFromDisabled",
-                                                     0,
-                                                     "Activate sound",
-                                                     "1",
-                                                     {true, false, false},
-                                                     {false, true, false}},
-                                           RadioCase{"OnlySoundFromSetFocus",
-                                                     2,
-                                                     "Activate sound",
-                                                     "1",
-                                                     {false, false, false},
-                                                     {false, true, false}},
-                                           RadioCase{"SetFocusFromOnlySound",
-                                                     1,
-                                                     "Set Window-Focus",
-                                                     "2",
-                                                     {false, true, false},
-                                                     {false, false, true}},
-                                           RadioCase{"SelectedAgain",
-                                                     2,
-                                                     "Set Window-Focus",
-                                                     "2",
-                                                     {false, false, true},
-                                                     {false, false, true}},
-                                           RadioCase{"FromAnUnknownMode",
-                                                     5,
-                                                     "Activate sound",
-                                                     "1",
-                                                     {false, false, false},
-                                                     {false, true, false}}),
-                         radioName);
+INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks, ::testing::ValuesIn(radioCases), CaseName());
 
 TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
     set("onGameJoin", 1);
@@ -343,25 +325,26 @@ TEST_F(SettingsPage, EachCheckBoxShowsItsOwnTooltip) {
 }
 
 TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
-    ASSERT_TRUE(host.console().remove(GetParam().variable));
+    ASSERT_TRUE(host.console().remove(GetParam().name));
     const std::vector<PageWidget> expected(
-        fullPage.begin(), fullPage.begin() + static_cast<long>(GetParam().widgetsLeft));
+        fullPage.begin(), fullPage.begin() + static_cast<long>(GetParam().row.widgetsLeft));
     EXPECT_EQ(window.frame(page()).widgets, expected);
     EXPECT_EQ(verticesInColour(ImVec4(1.0f, 0.0f, 0.4f, 0.5f)), 0);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
-    if (GetParam().widgetsLeft >= 3) {
+    if (GetParam().row.widgetsLeft >= 3) {
         auto frame = window.hover(page(), "Set Window-Focus");
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->tooltip, std::optional<std::string>(FocusNote));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variables, MissingVariable,
-                         ::testing::Values(MissingCase{"Halvane_Mode", 0},
-                                           MissingCase{"onKickOff", 4},
-                                           MissingCase{"onGameJoin", 5},
-                                           MissingCase{"onGameStart", 6}),
-                         missingName);
+INSTANTIATE_TEST_SUITE_P(
+    Variables, MissingVariable,
+    ::testing::Values(NamedCase<MissingCase>{"Halvane_Mode", {.widgetsLeft = 0}},
+                      NamedCase<MissingCase>{"onKickOff", {.widgetsLeft = 4}},
+                      NamedCase<MissingCase>{"onGameJoin", {.widgetsLeft = 5}},
+                      NamedCase<MissingCase>{"onGameStart", {.widgetsLeft = 6}}),
+    CaseName());
 
 TEST_F(SettingsPage, ThePageComesBackOnceTheVariableExistsAgain) {
     host.console().remove("onKickOff");
@@ -409,7 +392,7 @@ TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
 // The host's error from a click's write passes out of the page, whichever widget was clicked, and
 // the page lets go of every handle on the way.
 TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
-    const WriteCase& c = GetParam();
+    const WriteCase& c = GetParam().row;
     set("Halvane_Mode", 1);
     const std::string before = host.console().find(c.variable)->value;
     auto faults = std::make_shared<pluginsdk::FaultPlan>();
@@ -429,5 +412,4 @@ TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
     EXPECT_EQ(window.frame(page()).widgets.size(), fullPage.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(writeCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(writeCases), CaseName());
