@@ -116,44 +116,6 @@ struct RadioCase {
 class RadioClicks : public SettingsPage,
                     public ::testing::WithParamInterface<NamedCase<RadioCase>> {};
 
-struct SwitchCase {
-    const char* variable;
-    const char* label;
-    const char* tooltip;
-};
-
-const SwitchCase switchCases[] = {
-    {"onKickOff", "on kickoff countdown", "Set focus/activate sound when a kickoff starts"},
-    {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
-    {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
-};
-
-// Each widget that writes a variable when clicked.
-struct WriteCase {
-    const char* label;
-    const char* variable;
-};
-
-const NamedCase<WriteCase> writeCases[] = {
-    {"PluginDisabled", {.label = "Plugin disabled", .variable = "Halvane_Mode"}},
-    {"ActivateSound", {.label = "Activate sound", .variable = "Halvane_Mode"}},
-    {"SetWindowFocus", {.label = "Set Window-Focus", .variable = "Halvane_Mode"}},
-    {"OnKickoffCountdown", {.label = "on kickoff countdown", .variable = "onKickOff"}},
-    {"OnJoiningCountdown", {.label = "on joining countdown", .variable = "onGameJoin"}},
-    {"OnGameStart", {.label = "on game start", .variable = "onGameStart"}},
-};
-
-class FailingWrites : public SettingsPage,
-                      public ::testing::WithParamInterface<NamedCase<WriteCase>> {};
-
-// Named after the variable that is missing.
-struct MissingCase {
-    std::size_t widgetsLeft;  // how much of the full page is still drawn
-};
-
-class MissingVariable : public SettingsPage,
-                        public ::testing::WithParamInterface<NamedCase<MissingCase>> {};
-
 const NamedCase<RadioCase> radioCases[] = {
     {"DisableFromSetFocus",
      {.modeBefore = 2,
@@ -192,6 +154,44 @@ const NamedCase<RadioCase> radioCases[] = {
       .drawnInTheClickFrame = {false, false, false},
       .drawnAfter = {false, true, false}}},
 };
+
+struct SwitchCase {
+    const char* variable;
+    const char* label;
+    const char* tooltip;
+};
+
+const SwitchCase switchCases[] = {
+    {"onKickOff", "on kickoff countdown", "Set focus/activate sound when a kickoff starts"},
+    {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
+    {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
+};
+
+// Each widget that writes a variable when clicked.
+struct WriteCase {
+    const char* label;
+    const char* variable;
+};
+
+const NamedCase<WriteCase> writeCases[] = {
+    {"PluginDisabled", {.label = "Plugin disabled", .variable = "Halvane_Mode"}},
+    {"ActivateSound", {.label = "Activate sound", .variable = "Halvane_Mode"}},
+    {"SetWindowFocus", {.label = "Set Window-Focus", .variable = "Halvane_Mode"}},
+    {"OnKickoffCountdown", {.label = "on kickoff countdown", .variable = "onKickOff"}},
+    {"OnJoiningCountdown", {.label = "on joining countdown", .variable = "onGameJoin"}},
+    {"OnGameStart", {.label = "on game start", .variable = "onGameStart"}},
+};
+
+class FailingWrites : public SettingsPage,
+                      public ::testing::WithParamInterface<NamedCase<WriteCase>> {};
+
+// Named after the variable that is missing.
+struct MissingCase {
+    std::size_t widgetsLeft;  // how much of the full page is still drawn
+};
+
+class MissingVariable : public SettingsPage,
+                        public ::testing::WithParamInterface<NamedCase<MissingCase>> {};
 
 }  // namespace
 
