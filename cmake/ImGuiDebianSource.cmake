@@ -1,6 +1,6 @@
 # Dear ImGui for the Windows build, taken from Debian's own `imgui` source
 # package, at the version of the machine's libimgui-dev, so that it is the
-# exact release the native build uses.
+# exact release the native build uses: HALVANE_IMGUI_RELEASE.
 #
 # Result: static library target `imgui_windows` (core sources only, include
 # directory PUBLIC) and cache variable IMGUI_SOURCE_DIR (unpacked tree).
@@ -15,7 +15,7 @@ include_guard(GLOBAL)
 execute_process(COMMAND dpkg-query -W -f=\${source:Version} libimgui-dev
   OUTPUT_VARIABLE _imgui_native_version RESULT_VARIABLE _imgui_query ERROR_QUIET)
 if(NOT _imgui_query EQUAL 0 OR _imgui_native_version STREQUAL "")
-  set(_imgui_native_version "1.86+ds-1")
+  set(_imgui_native_version "${HALVANE_IMGUI_RELEASE}+ds-1")
 endif()
 set(IMGUI_DEBIAN_VERSION "${_imgui_native_version}" CACHE STRING "Debian source version of imgui to fetch")
 set(IMGUI_SOURCE_DIR "" CACHE PATH "Unpacked Dear ImGui tree (filled in by the fetch)")
@@ -41,8 +41,6 @@ function(_imgui_debian_source_entries out_deb822 out_oneline)
   set(${out_deb822} "${deb822}" PARENT_SCOPE)
   set(${out_oneline} "${oneline}" PARENT_SCOPE)
 endfunction()
-
-string(REGEX REPLACE "\\+.*|-[^-]*$" "" _imgui_upstream "${IMGUI_DEBIAN_VERSION}")
 
 function(_imgui_debian_fetch out_dir)
   set(root "${CMAKE_BINARY_DIR}/_deps/imgui-debian")
@@ -98,8 +96,8 @@ endif()
 
 file(STRINGS "${IMGUI_SOURCE_DIR}/imgui.h" _imgui_ver REGEX "^#define IMGUI_VERSION +\"")
 string(REGEX REPLACE ".*\"(.*)\".*" "\\1" _imgui_ver "${_imgui_ver}")
-if(NOT _imgui_ver STREQUAL _imgui_upstream)
-  message(FATAL_ERROR "${IMGUI_SOURCE_DIR} is Dear ImGui ${_imgui_ver}, expected ${_imgui_upstream}")
+if(NOT _imgui_ver STREQUAL HALVANE_IMGUI_RELEASE)
+  message(FATAL_ERROR "${IMGUI_SOURCE_DIR} is Dear ImGui ${_imgui_ver}, expected ${HALVANE_IMGUI_RELEASE}")
 endif()
 message(STATUS "Dear ImGui ${_imgui_ver}: ${IMGUI_SOURCE_DIR}")
 

@@ -1,78 +1,112 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/hosted_halvane.h"
+#include "support/named_case.h"
 
 namespace {
 
 enum class Window { Open, Absent, Renamed };
 
+// A row names what differs from a plugin with every switch off, in mode 0, offline, with the game's
+// window open, that asks and does nothing.
 struct ReactionCase {
-    const char* name;
-    const char* event;
-    bool kickoff, join, start;  // the three switches
-    int mode;
-    bool online;
-    Window window;
+    const char* event = nullptr;
+    // the three switches
+    bool kickoff = false;
+    bool join = false;
+    bool start = false;
+    int mode = 0;
+    bool online = false;
+    Window window = Window::Open;
     // expected
-    int onlineAsked;
-    int lookups;
-    int focusMessages;
-    bool inFront;
+    int onlineAsked = 0;
+    int lookups = 0;
+    int focusMessages = 0;
+    bool inFront = false;
 };
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const ReactionCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 const char* const Kickoff = GameFacts::KickoffCountdownBegins;
 const char* const Join = GameFacts::OnlineJoinStarts;
 const char* const Start = GameFacts::TeamBeginsPlay;
 
-const ReactionCase reactionCases[] = {
-    {"KickoffSwitchOff", Kickoff, false, true, true, 2, true, Window::Open, 0, 0, 0, false},
-    {"KickoffModeZeroAsksNothing", Kickoff, true, true, true, 0, true, Window::Open, 0, 0, 0,
-     false},
-    {"KickoffOffline", Kickoff, true, false, false, 2, false, Window::Open, 1, 0, 0, false},
-    {"KickoffOnlySound", Kickoff, true, false, false, 1, true, Window::Open, 1, 1, 1, false},
-    {"KickoffSetFocus", Kickoff, true, false, false, 2, true, Window::Open, 1, 1, 0, true},
-    {"KickoffUnknownMode", Kickoff, true, false, false, 5, true, Window::Open, 1, 1, 0, false},
-    {"KickoffModeMinusOne", Kickoff, true, false, false, -1, true, Window::Open, 1, 1, 0, false},
-    {"KickoffNoWindow", Kickoff, true, false, false, 1, true, Window::Absent, 1, 1, 0, false},
-    {"KickoffOfflineModeZero", Kickoff, true, false, false, 0, false, Window::Open, 0, 0, 0, false},
-    {"JoinSwitchOff", Join, true, false, true, 2, true, Window::Open, 0, 0, 0, false},
-    {"JoinModeZero", Join, false, true, false, 0, true, Window::Open, 0, 0, 0, false},
-    {"JoinOnlySoundOffline", Join, false, true, false, 1, false, Window::Open, 0, 1, 1, false},
-    {"JoinSetFocus", Join, false, true, false, 2, false, Window::Open, 0, 1, 0, true},
-    {"JoinModeThree", Join, false, true, false, 3, false, Window::Open, 0, 1, 0, false},
-    {"JoinModeMinusOne", Join, false, true, false, -1, true, Window::Open, 0, 1, 0, false},
-    {"JoinNoWindow", Join, false, true, false, 2, false, Window::Absent, 0, 1, 0, false},
-    {"JoinWindowUnderAnotherTitle", Join, false, true, false, 2, false, Window::Renamed, 0, 1, 0,
-     false},
-    {"StartSwitchOff", Start, true, true, false, 1, true, Window::Open, 0, 0, 0, false},
-    {"StartOnlySound", Start, false, false, true, 1, false, Window::Open, 0, 1, 1, false},
-    {"StartSetFocus", Start, false, false, true, 2, true, Window::Open, 0, 1, 0, true},
-    {"StartModeMinusOne", Start, false, false, true, -1, false, Window::Open, 0, 1, 0, false},
-    {"StartModeThree", Start, false, false, true, 3, true, Window::Open, 0, 1, 0, false},
-    {"StartModeZero", Start, false, false, true, 0, true, Window::Open, 0, 0, 0, false},
-    {"StartWindowUnderAnotherTitle", Start, false, false, true, 1, false, Window::Renamed, 0, 1, 0,
-     false},
+const NamedCase<ReactionCase> reactionCases[] = {
+    {"KickoffSwitchOff",
+     {.event = Kickoff, .join = true, .start = true, .mode = 2, .online = true}},
+    {"KickoffModeZeroAsksNothing",
+     {.event = Kickoff, .kickoff = true, .join = true, .start = true, .online = true}},
+    {"KickoffOffline", {.event = Kickoff, .kickoff = true, .mode = 2, .onlineAsked = 1}},
+    {"KickoffOnlySound",
+     {.event = Kickoff,
+      .kickoff = true,
+      .mode = 1,
+      .online = true,
+      .onlineAsked = 1,
+      .lookups = 1,
+      .focusMessages = 1}},
+    {"KickoffSetFocus",
+     {.event = Kickoff,
+      .kickoff = true,
+      .mode = 2,
+      .online = true,
+      .onlineAsked = 1,
+      .lookups = 1,
+      .inFront = true}},
+    {"KickoffUnknownMode",
+     {.event = Kickoff,
+      .kickoff = true,
+      .mode = 5,
+      .online = true,
+      .onlineAsked = 1,
+      .lookups = 1}},
+    {"KickoffModeMinusOne",
+     {.event = Kickoff,
+      .kickoff = true,
+      .mode = -1,
+      .online = true,
+      .onlineAsked = 1,
+      .lookups = 1}},
+    {"KickoffNoWindow",
+     {.event = Kickoff,
+      .kickoff = true,
+      .mode = 1,
+      .online = true,
+      .window = Window::Absent,
+      .onlineAsked = 1,
+      .lookups = 1}},
+    {"KickoffOfflineModeZero", {.event = Kickoff, .kickoff = true}},
+    {"JoinSwitchOff", {.event = Join, .kickoff = true, .start = true, .mode = 2, .online = true}},
+    {"JoinModeZero", {.event = Join, .join = true, .online = true}},
+    {"JoinOnlySoundOffline",
+     {.event = Join, .join = true, .mode = 1, .lookups = 1, .focusMessages = 1}},
+    {"JoinSetFocus", {.event = Join, .join = true, .mode = 2, .lookups = 1, .inFront = true}},
+    {"JoinModeThree", {.event = Join, .join = true, .mode = 3, .lookups = 1}},
+    {"JoinModeMinusOne", {.event = Join, .join = true, .mode = -1, .online = true, .lookups = 1}},
+    {"JoinNoWindow",
+     {.event = Join, .join = true, .mode = 2, .window = Window::Absent, .lookups = 1}},
+    {"JoinWindowUnderAnotherTitle",
+     {.event = Join, .join = true, .mode = 2, .window = Window::Renamed, .lookups = 1}},
+    {"StartSwitchOff", {.event = Start, .kickoff = true, .join = true, .mode = 1, .online = true}},
+    {"StartOnlySound",
+     {.event = Start, .start = true, .mode = 1, .lookups = 1, .focusMessages = 1}},
+    {"StartSetFocus",
+     {.event = Start, .start = true, .mode = 2, .online = true, .lookups = 1, .inFront = true}},
+    {"StartModeMinusOne", {.event = Start, .start = true, .mode = -1, .lookups = 1}},
+    {"StartModeThree", {.event = Start, .start = true, .mode = 3, .online = true, .lookups = 1}},
+    {"StartModeZero", {.event = Start, .start = true, .online = true}},
+    {"StartWindowUnderAnotherTitle",
+     {.event = Start, .start = true, .mode = 1, .window = Window::Renamed, .lookups = 1}},
 };
 
-class EventReactions : public HostedHalvane, public ::testing::WithParamInterface<ReactionCase> {};
-
-std::string caseName(const ::testing::TestParamInfo<ReactionCase>& testCase) {
-    return testCase.param.name;
-}
+class EventReactions : public HostedHalvane,
+                       public ::testing::WithParamInterface<NamedCase<ReactionCase>> {};
 
 }  // namespace
 
 TEST_P(EventReactions, ActOnTheGameWindowAsTheSettingsSay) {
-    const ReactionCase& c = GetParam();
+    const ReactionCase& c = GetParam().row;
     set("onKickOff", c.kickoff);
     set("onGameJoin", c.join);
     set("onGameStart", c.start);
@@ -95,7 +129,7 @@ TEST_P(EventReactions, ActOnTheGameWindowAsTheSettingsSay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EventReactions, ::testing::ValuesIn(reactionCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, EventReactions, ::testing::ValuesIn(reactionCases), CaseName());
 
 TEST_F(HostedHalvane, NothingHappensBeforeTheHostReportsAnyValue) {
     host.game().setOnline(true);
@@ -145,7 +179,6 @@ namespace {
 
 // The mode the handler tested, changed by another thread while the window is looked up.
 struct LateChangeCase {
-    const char* name;
     const char* event;
     int modeTested;
     int modeDuringLookup;
@@ -154,44 +187,63 @@ struct LateChangeCase {
     bool inFront;
 };
 
-void PrintTo(const LateChangeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const LateChangeCase lateChangeCases[] = {
-    {"KickoffSetFocusThenDisabled", Kickoff, 2, 0, 0, false},
-    {"KickoffSetFocusThenOnlySound", Kickoff, 2, 1, 1, false},
-    {"KickoffOnlySoundThenSetFocus", Kickoff, 1, 2, 0, true},
-    {"JoinSetFocusThenDisabled", Join, 2, 0, 0, false},
-    {"JoinOnlySoundThenSetFocus", Join, 1, 2, 0, true},
-    {"StartSetFocusThenOnlySound", Start, 2, 1, 1, false},
-    {"StartOnlySoundThenUnknown", Start, 1, 3, 0, false},
+const NamedCase<LateChangeCase> lateChangeCases[] = {
+    {"KickoffSetFocusThenDisabled",
+     {.event = Kickoff,
+      .modeTested = 2,
+      .modeDuringLookup = 0,
+      .focusMessages = 0,
+      .inFront = false}},
+    {"KickoffSetFocusThenOnlySound",
+     {.event = Kickoff,
+      .modeTested = 2,
+      .modeDuringLookup = 1,
+      .focusMessages = 1,
+      .inFront = false}},
+    {"KickoffOnlySoundThenSetFocus",
+     {.event = Kickoff,
+      .modeTested = 1,
+      .modeDuringLookup = 2,
+      .focusMessages = 0,
+      .inFront = true}},
+    {"JoinSetFocusThenDisabled",
+     {.event = Join, .modeTested = 2, .modeDuringLookup = 0, .focusMessages = 0, .inFront = false}},
+    {"JoinOnlySoundThenSetFocus",
+     {.event = Join, .modeTested = 1, .modeDuringLookup = 2, .focusMessages = 0, .inFront = true}},
+    {"StartSetFocusThenOnlySound",
+     {.event = Start,
+      .modeTested = 2,
+      .modeDuringLookup = 1,
+      .focusMessages = 1,
+      .inFront = false}},
+    {"StartOnlySoundThenUnknown",
+     {.event = Start,
+      .modeTested = 1,
+      .modeDuringLookup = 3,
+      .focusMessages = 0,
+      .inFront = false}},
 };
 
 class LateModeChanges : public HostedHalvane,
-                        public ::testing::WithParamInterface<LateChangeCase> {};
+                        public ::testing::WithParamInterface<NamedCase<LateChangeCase>> {};
 
 struct NoWindowCase {
-    const char* name;
     const char* event;
     int mode;
     Window window;
 };
 
-void PrintTo(const NoWindowCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const NoWindowCase noWindowCases[] = {
-    {"KickoffOnlySoundAbsent", Kickoff, 1, Window::Absent},
-    {"KickoffSetFocusRenamed", Kickoff, 2, Window::Renamed},
-    {"JoinOnlySoundRenamed", Join, 1, Window::Renamed},
-    {"JoinSetFocusAbsent", Join, 2, Window::Absent},
-    {"StartOnlySoundAbsent", Start, 1, Window::Absent},
-    {"StartSetFocusRenamed", Start, 2, Window::Renamed},
+const NamedCase<NoWindowCase> noWindowCases[] = {
+    {"KickoffOnlySoundAbsent", {.event = Kickoff, .mode = 1, .window = Window::Absent}},
+    {"KickoffSetFocusRenamed", {.event = Kickoff, .mode = 2, .window = Window::Renamed}},
+    {"JoinOnlySoundRenamed", {.event = Join, .mode = 1, .window = Window::Renamed}},
+    {"JoinSetFocusAbsent", {.event = Join, .mode = 2, .window = Window::Absent}},
+    {"StartOnlySoundAbsent", {.event = Start, .mode = 1, .window = Window::Absent}},
+    {"StartSetFocusRenamed", {.event = Start, .mode = 2, .window = Window::Renamed}},
 };
 
-class NoGameWindow : public HostedHalvane, public ::testing::WithParamInterface<NoWindowCase> {};
+class NoGameWindow : public HostedHalvane,
+                     public ::testing::WithParamInterface<NamedCase<NoWindowCase>> {};
 
 }  // namespace
 
@@ -199,7 +251,7 @@ class NoGameWindow : public HostedHalvane, public ::testing::WithParamInterface<
 // looks the window up decides.
 TEST_P(LateModeChanges, TheModeReadAfterTheLookUpDecides) {
     if (!lookupsVisible) GTEST_SKIP() << "only the stand-in desktop shows the look-up";
-    const LateChangeCase& c = GetParam();
+    const LateChangeCase& c = GetParam().row;
     set("onKickOff", 1);
     set("onGameJoin", 1);
     set("onGameStart", 1);
@@ -219,14 +271,13 @@ TEST_P(LateModeChanges, TheModeReadAfterTheLookUpDecides) {
     EXPECT_EQ(rig.gameWindowInFront(), c.inFront);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LateModeChanges, ::testing::ValuesIn(lateChangeCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LateModeChanges, ::testing::ValuesIn(lateChangeCases), CaseName());
 
 // A look-up that finds nothing ends the action: no message and no foreground change is asked for,
 // not even for an empty handle.
 TEST_P(NoGameWindow, NothingFollowsALookUpThatFindsNothing) {
     if (!lookupsVisible) GTEST_SKIP() << "only the stand-in desktop shows every call";
-    const NoWindowCase& c = GetParam();
+    const NoWindowCase& c = GetParam().row;
     set("onKickOff", 1);
     set("onGameJoin", 1);
     set("onGameStart", 1);
@@ -254,5 +305,4 @@ TEST_P(NoGameWindow, NothingFollowsALookUpThatFindsNothing) {
     EXPECT_TRUE(rig.hostWindowInFront());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoGameWindow, ::testing::ValuesIn(noWindowCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NoGameWindow, ::testing::ValuesIn(noWindowCases), CaseName());

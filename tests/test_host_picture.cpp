@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
-#  define IMGUI_DEFINE_MATH_OPERATORS
 #  include <imgui.h>
-#  include <imgui_internal.h>
 #  include <stb/stb_image.h>
 #  include <sys/stat.h>
 
 #  include <algorithm>
+#  include <cfloat>
 #  include <filesystem>
 #  include <fstream>
 #  include <set>
@@ -17,6 +16,7 @@
 #  include <vector>
 
 #  include "expected_page.h"
+#  include "pluginsdk/host/gui_internals.h"
 #  include "pluginsdk/host/plugin_host.h"
 #  include "pluginsdk/host/settings_host.h"
 #  include "support/host_program.h"
@@ -72,12 +72,17 @@ bool looksLikeTheCredit(const unsigned char* pixel) {
     return red > 2 * green + 40 && blue > green + 20 && red > blue;
 }
 
+bool contains(const pluginsdk::gui::Rect& rect, ImVec2 point) {
+    return point.x >= rect.min.x && point.y >= rect.min.y && point.x < rect.max.x &&
+           point.y < rect.max.y;
+}
+
 // Where the page draws what the pictures are checked for, found by drawing it in this process
 // with the same settings window the program uses.
 struct PageLayout {
-    ImRect credit;   // the credit line's glyphs
-    ImVec2 mouse;    // over the hovered button
-    ImRect tooltip;  // the hovered button's tooltip
+    pluginsdk::gui::Rect credit;   // the credit line's glyphs
+    ImVec2 mouse;                  // over the hovered button
+    pluginsdk::gui::Rect tooltip;  // the hovered button's tooltip
     float lineHeight = 0.0f;
 };
 
@@ -94,10 +99,14 @@ PageLayout layoutOfThePage() {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(window.context());
     const ImU32 credit = ImGui::ColorConvertFloat4ToU32(CreditColour);
-    layout.credit = ImRect(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+    layout.credit = {{FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX}};
     for (const ImDrawVert& vertex :
-         ImGui::FindWindowByName(page.getDisplayName().c_str())->DrawList->VtxBuffer) {
-        if (vertex.col == credit) layout.credit.Add(vertex.pos);
+         pluginsdk::gui::drawList(page.getDisplayName().c_str())->VtxBuffer) {
+        if (vertex.col != credit) continue;
+        layout.credit.min = {std::min(layout.credit.min.x, vertex.pos.x),
+                             std::min(layout.credit.min.y, vertex.pos.y)};
+        layout.credit.max = {std::max(layout.credit.max.x, vertex.pos.x),
+                             std::max(layout.credit.max.y, vertex.pos.y)};
     }
     layout.lineHeight = ImGui::GetFrameHeight();
     ImGui::SetCurrentContext(previous);
@@ -105,8 +114,7 @@ PageLayout layoutOfThePage() {
     window.hover(page, HoveredLabel);
     ImGui::SetCurrentContext(window.context());
     layout.mouse = ImGui::GetIO().MousePos;
-    const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
-    layout.tooltip = ImRect(tooltip->Pos, tooltip->Pos + tooltip->Size);
+    layout.tooltip = pluginsdk::gui::window(pluginsdk::gui::TooltipWindowName).value().rect;
     ImGui::SetCurrentContext(previous);
     host.unload();
     return layout;
@@ -168,7 +176,8 @@ TEST_F(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
     ASSERT_EQ(withTooltip.rgb.size(), withoutTooltip.rgb.size());
 
     // The credit's colour shows where the credit line stands, and nowhere else.
-    const ImRect creditArea(layout.credit.Min - ImVec2(1, 1), layout.credit.Max + ImVec2(1, 1));
+    const pluginsdk::gui::Rect creditArea{{layout.credit.min.x - 1, layout.credit.min.y - 1},
+                                          {layout.credit.max.x + 1, layout.credit.max.y + 1}};
     int creditInside = 0;
     int creditOutside = 0;
     // The tooltip covers its own rectangle; elsewhere only the hovered button's line changes.
@@ -179,10 +188,10 @@ TEST_F(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
         for (int x = 0; x < withoutTooltip.width; ++x) {
             const ImVec2 point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             if (looksLikeTheCredit(withoutTooltip.at(x, y)))
-                ++(creditArea.Contains(point) ? creditInside : creditOutside);
+                ++(contains(creditArea, point) ? creditInside : creditOutside);
             const bool changed = !std::equal(withTooltip.at(x, y), withTooltip.at(x, y) + 3,
                                              withoutTooltip.at(x, y));
-            if (layout.tooltip.Contains(point)) {
+            if (contains(layout.tooltip, point)) {
                 ++tooltipArea;
                 tooltipChanged += changed;
             } else if (changed && std::abs(point.y - layout.mouse.y) > layout.lineHeight) {
@@ -195,8 +204,8 @@ TEST_F(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
     EXPECT_GT(tooltipChanged, tooltipArea / 2) << "the tooltip is drawn where it belongs";
     EXPECT_EQ(changedElsewhere, 0);
     // Near the hovered button: the tooltip starts just below the mouse.
-    EXPECT_GT(layout.tooltip.Min.y, layout.mouse.y);
-    EXPECT_LT(layout.tooltip.Min.y, layout.mouse.y + 2 * layout.lineHeight);
+    EXPECT_GT(layout.tooltip.min.y, layout.mouse.y);
+    EXPECT_LT(layout.tooltip.min.y, layout.mouse.y + 2 * layout.lineHeight);
 }
 
 TEST_F(HostProgramPicture, AWriteThatFailsIsReportedAndTheRunFails) {

@@ -12,6 +12,7 @@
 #include "pluginsdk/host/hosted_module.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/module_files.h"
+#include "support/named_case.h"
 
 using pluginsdk::Effects;
 using pluginsdk::HostedModule;
@@ -104,77 +105,79 @@ private:
 };
 
 struct EffectCase {
-    const char* name;
     std::function<void(Rig& test)> act;
     Effects expected;
 };
 
-// Names the case in test output.
-void PrintTo(const EffectCase& c, std::ostream* out) {
-    *out << c.name;
-}
+class EachEffect : public Rig, public ::testing::WithParamInterface<NamedCase<EffectCase>> {};
 
-class EachEffect : public Rig, public ::testing::WithParamInterface<EffectCase> {};
-
-const EffectCase effectCases[] = {
-    {"AnOnlineQuestion", [](Rig& t) { askOnline(t.rig); }, one(&Effects::onlineAsked)},
-    {"ALookupThatFinds", [](Rig&) { FindWindowA(nullptr, GameTitle); }, one(&Effects::lookups)},
-    {"ALookupThatFindsNothing", [](Rig&) { FindWindowA(nullptr, "No such window"); },
-     one(&Effects::lookups)},
-    {"ABareFocusMessage", [](Rig& t) { SendMessageW(t.game, WM_SETFOCUS, 0, 0); },
-     one(&Effects::focusMessages)},
+const NamedCase<EffectCase> effectCases[] = {
+    {"AnOnlineQuestion",
+     {.act = [](Rig& t) { askOnline(t.rig); }, .expected = one(&Effects::onlineAsked)}},
+    {"ALookupThatFinds",
+     {.act = [](Rig&) { FindWindowA(nullptr, GameTitle); }, .expected = one(&Effects::lookups)}},
+    {"ALookupThatFindsNothing",
+     {.act = [](Rig&) { FindWindowA(nullptr, "No such window"); },
+      .expected = one(&Effects::lookups)}},
+    {"ABareFocusMessage",
+     {.act = [](Rig& t) { SendMessageW(t.game, WM_SETFOCUS, 0, 0); },
+      .expected = one(&Effects::focusMessages)}},
     {"AFocusMessageNamingTheWindowThatLostIt",
-     [](Rig& t) { SendMessageW(t.game, WM_SETFOCUS, 1, 0); }, one(&Effects::otherMessages)},
-    {"AFocusMessageWithAnLParam", [](Rig& t) { SendMessageW(t.game, WM_SETFOCUS, 0, 1); },
-     one(&Effects::otherMessages)},
-    {"AnotherMessage", [](Rig& t) { SendMessageW(t.game, ApplicationMessage, 0, 0); },
-     one(&Effects::otherMessages)},
-    {"TheGameWindowToTheFront", [](Rig& t) { SetForegroundWindow(t.game); },
-     one(&Effects::foregroundChanges)},
+     {.act = [](Rig& t) { SendMessageW(t.game, WM_SETFOCUS, 1, 0); },
+      .expected = one(&Effects::otherMessages)}},
+    {"AFocusMessageWithAnLParam",
+     {.act = [](Rig& t) { SendMessageW(t.game, WM_SETFOCUS, 0, 1); },
+      .expected = one(&Effects::otherMessages)}},
+    {"AnotherMessage",
+     {.act = [](Rig& t) { SendMessageW(t.game, ApplicationMessage, 0, 0); },
+      .expected = one(&Effects::otherMessages)}},
+    {"TheGameWindowToTheFront",
+     {.act = [](Rig& t) { SetForegroundWindow(t.game); },
+      .expected = one(&Effects::foregroundChanges)}},
     {"TheHostWindowBroughtBackByTheRig",
-     [](Rig& t) {
-         SetForegroundWindow(t.game);
-         t.forget();
-         t.rig.bringHostWindowToFront();
-     },
-     {}},
+     {.act =
+          [](Rig& t) {
+              SetForegroundWindow(t.game);
+              t.forget();
+              t.rig.bringHostWindowToFront();
+          },
+      .expected = {}}},
     {"AnotherWindowToTheFront",
-     [](Rig&) {
-         pluginsdk::TopLevelWindow other("Not the rig's", {});
-         SetForegroundWindow(other.handle());
-     },
-     {}},
+     {.act =
+          [](Rig&) {
+              pluginsdk::TopLevelWindow other("Not the rig's", {});
+              SetForegroundWindow(other.handle());
+          },
+      .expected = {}}},
     {"AMessageToAnotherWindow",
-     [](Rig&) {
-         pluginsdk::TopLevelWindow other("Not the rig's", {});
-         SendMessageW(other.handle(), WM_SETFOCUS, 0, 0);
-     },
-     {}},
+     {.act =
+          [](Rig&) {
+              pluginsdk::TopLevelWindow other("Not the rig's", {});
+              SendMessageW(other.handle(), WM_SETFOCUS, 0, 0);
+          },
+      .expected = {}}},
     {"AMessageAfterTheGameWindowClosed",
-     [](Rig& t) {
-         t.rig.closeGameWindow();
-         t.forget();
-         SendMessageW(t.game, WM_SETFOCUS, 0, 0);
-     },
-     {}},
+     {.act =
+          [](Rig& t) {
+              t.rig.closeGameWindow();
+              t.forget();
+              SendMessageW(t.game, WM_SETFOCUS, 0, 0);
+          },
+      .expected = {}}},
 };
-
-std::string caseName(const ::testing::TestParamInfo<EffectCase>& testCase) {
-    return testCase.param.name;
-}
 
 }  // namespace
 
 TEST_P(EachEffect, IsCountedOnceAndToldToTheListener) {
-    GetParam().act(*this);
+    GetParam().row.act(*this);
     const Effects seen = rig.effects();
-    expectSeen(seen, GetParam().expected);
+    expectSeen(seen, GetParam().row.expected);
     EXPECT_EQ(told, seen);
     EXPECT_EQ(rig.takeEffects(), seen);
     EXPECT_EQ(rig.effects(), Effects{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EachEffect, ::testing::ValuesIn(effectCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, EachEffect, ::testing::ValuesIn(effectCases), CaseName());
 
 TEST_F(Rig, TheListenerHearsTheAnswerTheTitleAndTheMessage) {
     rig.host().game().setOnline(true);

@@ -7,17 +7,14 @@
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 
-#if defined(_MSC_VER)
-// Written by the build from tests/microsoft_exports.cmake.
-#  include "microsoft_exports.h"
-#endif
+// Written by the build from the list of the module's exports.
+#include "module_exports.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
 
 namespace {
 
 // The exported names of the plugin base's members, and where its operations begin in its table.
-#if defined(_MSC_VER)
 constexpr const char* DefaultConstructorName = HALVANE_EXPORT_DEFAULT_CONSTRUCTOR;
 constexpr const char* CopyConstructorName = HALVANE_EXPORT_COPY_CONSTRUCTOR;
 constexpr const char* MoveConstructorName = HALVANE_EXPORT_MOVE_CONSTRUCTOR;
@@ -27,18 +24,10 @@ constexpr const char* DestructorName = HALVANE_EXPORT_DESTRUCTOR;
 constexpr const char* TableName = HALVANE_EXPORT_TABLE_OF_VIRTUAL_OPERATIONS;
 constexpr const char* OnLoadName = HALVANE_EXPORT_ON_LOAD;
 constexpr const char* OnUnloadName = HALVANE_EXPORT_ON_UNLOAD;
+#if defined(_MSC_VER)
 // The table's first entry is the first operation; the type information sits before it.
 constexpr std::size_t FirstOperation = 0;
 #else
-constexpr const char* DefaultConstructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginC1Ev";
-constexpr const char* CopyConstructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginC1ERKS1_";
-constexpr const char* MoveConstructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginC1EOS1_";
-constexpr const char* CopyAssignmentName = "_ZN9BakkesMod6Plugin15BakkesModPluginaSERKS1_";
-constexpr const char* MoveAssignmentName = "_ZN9BakkesMod6Plugin15BakkesModPluginaSEOS1_";
-constexpr const char* DestructorName = "_ZN9BakkesMod6Plugin15BakkesModPluginD1Ev";
-constexpr const char* TableName = "_ZTVN9BakkesMod6Plugin15BakkesModPluginE";
-constexpr const char* OnLoadName = "_ZN9BakkesMod6Plugin15BakkesModPlugin6onLoadEv";
-constexpr const char* OnUnloadName = "_ZN9BakkesMod6Plugin15BakkesModPlugin8onUnloadEv";
 // Offset to top and type information come first; the operations follow in slot order.
 constexpr std::size_t FirstOperation = 2;
 #endif

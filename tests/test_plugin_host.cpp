@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <string>
 #include <thread>
 
@@ -14,25 +13,16 @@
 #include "pluginsdk/host/desktop.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
+#include "support/named_case.h"
 
 namespace {
 
 struct RefusalCase {
-    const char* name;
     std::string file;
     const char* reason;
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class RefusedModules : public ::testing::TestWithParam<RefusalCase> {};
-
-std::string refusalName(const ::testing::TestParamInfo<RefusalCase>& testCase) {
-    return testCase.param.name;
-}
+class RefusedModules : public ::testing::TestWithParam<NamedCase<RefusalCase>> {};
 
 namespace fs = std::filesystem;
 
@@ -71,14 +61,9 @@ constexpr char OtherMachine[] = "\xb7\x00";  // AArch64
 using MakeFile = std::function<fs::path(std::string bytes, const fs::path& folder)>;
 
 struct DamageCase {
-    const char* name;
     MakeFile make;
     std::string reason;
 };
-
-void PrintTo(const DamageCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 fs::path written(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -106,7 +91,7 @@ MakeFile patched(std::size_t (*where)(const std::string&), std::string with) {
     };
 }
 
-class DamagedModules : public ::testing::TestWithParam<DamageCase> {
+class DamagedModules : public ::testing::TestWithParam<NamedCase<DamageCase>> {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("halvane-damaged-" + std::string(GetParam().name));
@@ -121,25 +106,28 @@ protected:
     std::string original;
 };
 
-const DamageCase damageCases[] = {
-    {"Empty", cutAt(0), "is empty"},
-    {"CutInsideItsFirstHeader", cutAt(20), "ends at byte 20"},
-    {"CutAfterItsFirstHeader", cutAt(64), "ends at byte 64"},
-    {"CutAt60000Bytes", cutAt(60000), "ends at byte 60000"},
-    {"CutOneByteShort", cutShortBy(1), "ends at byte"},
+const NamedCase<DamageCase> damageCases[] = {
+    {"Empty", {.make = cutAt(0), .reason = "is empty"}},
+    {"CutInsideItsFirstHeader", {.make = cutAt(20), .reason = "ends at byte 20"}},
+    {"CutAfterItsFirstHeader", {.make = cutAt(64), .reason = "ends at byte 64"}},
+    {"CutAt60000Bytes", {.make = cutAt(60000), .reason = "ends at byte 60000"}},
+    {"CutOneByteShort", {.make = cutShortBy(1), .reason = "ends at byte"}},
     {"NoModuleAtAll",
-     [](std::string, const fs::path& folder) {
-         return written(folder / "script.module", "#!/bin/sh\necho hello\n");
-     },
-     std::string("is no ") + Format + " file"},
-    {"ForAnotherMachine", patched(&machineAt, OtherMachine), "is built for machine"},
-    {"Of32Bits", patched(&wordSizeAt, WordSize32), "is a 32-bit module"},
+     {.make =
+          [](std::string, const fs::path& folder) {
+              return written(folder / "script.module", "#!/bin/sh\necho hello\n");
+          },
+      .reason = std::string("is no ") + Format + " file"}},
+    {"ForAnotherMachine",
+     {.make = patched(&machineAt, OtherMachine), .reason = "is built for machine"}},
+    {"Of32Bits", {.make = patched(&wordSizeAt, WordSize32), .reason = "is a 32-bit module"}},
     {"AFolder",
-     [](std::string, const fs::path& folder) {
-         fs::create_directory(folder / "Halvane.module");
-         return folder / "Halvane.module";
-     },
-     "is not a regular file"},
+     {.make =
+          [](std::string, const fs::path& folder) {
+              fs::create_directory(folder / "Halvane.module");
+              return folder / "Halvane.module";
+          },
+      .reason = "is not a regular file"}},
 };
 
 }  // namespace
@@ -147,10 +135,10 @@ const DamageCase damageCases[] = {
 TEST_P(RefusedModules, AreRefusedWithTheirReasonAndNothingLoaded) {
     pluginsdk::PluginHost host;
     try {
-        host.load(besideTests(GetParam().file));
-        FAIL() << "loaded " << GetParam().file;
+        host.load(besideTests(GetParam().row.file));
+        FAIL() << "loaded " << GetParam().row.file;
     } catch (const pluginsdk::ModuleError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find(GetParam().row.reason), std::string::npos)
             << error.what();
     }
     EXPECT_FALSE(host.loaded());
@@ -160,14 +148,18 @@ TEST_P(RefusedModules, AreRefusedWithTheirReasonAndNothingLoaded) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedModules,
     ::testing::Values(
-        RefusalCase{"Missing", "no_such_module.so", "cannot open module"},
-        RefusalCase{"WithoutRecord", FIXTURE_NO_RECORD_FILE, "no registration record"},
-        RefusalCase{"OlderInterface", FIXTURE_WRONG_API_VERSION_FILE, "host interface version 94"}),
-    refusalName);
+        NamedCase<RefusalCase>{"Missing",
+                               {.file = "no_such_module.so", .reason = "cannot open module"}},
+        NamedCase<RefusalCase>{
+            "WithoutRecord", {.file = FIXTURE_NO_RECORD_FILE, .reason = "no registration record"}},
+        NamedCase<RefusalCase>{
+            "OlderInterface",
+            {.file = FIXTURE_WRONG_API_VERSION_FILE, .reason = "host interface version 94"}}),
+    CaseName());
 
 // The system's loader is never handed a file it would fault on while mapping it.
 TEST_P(DamagedModules, AreRefusedWithTheirReasonBeforeTheSystemLoadsThem) {
-    const fs::path path = GetParam().make(original, folder);
+    const fs::path path = GetParam().row.make(original, folder);
     pluginsdk::PluginHost host;
     try {
         host.load(path.string());
@@ -175,13 +167,12 @@ TEST_P(DamagedModules, AreRefusedWithTheirReasonBeforeTheSystemLoadsThem) {
     } catch (const pluginsdk::ModuleError& error) {
         const std::string message = error.what();
         EXPECT_EQ(message.rfind("cannot open module " + path.string() + ": ", 0), 0u) << message;
-        EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().row.reason), std::string::npos) << message;
     }
     EXPECT_FALSE(host.loaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedModules, ::testing::ValuesIn(damageCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedModules, ::testing::ValuesIn(damageCases), CaseName());
 
 TEST(PluginHost, ANameWithoutAFolderIsAFileInTheWorkingFolder) {
     const fs::path folder = fs::temp_directory_path() / "halvane-module-by-name";

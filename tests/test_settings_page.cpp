@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <ostream>
 #include <string>
@@ -10,9 +8,11 @@
 
 #include "expected_page.h"
 #include "pluginsdk/host/fault_plan.h"
+#include "pluginsdk/host/gui_internals.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/drawn_text.h"
 #include "support/hosted_halvane.h"
+#include "support/named_case.h"
 
 using pluginsdk::PageFrame;
 using pluginsdk::PageWidget;
@@ -64,7 +64,7 @@ protected:
         ImGui::SetCurrentContext(window.context());
         const ImU32 packed = ImGui::ColorConvertFloat4ToU32(colour);
         int count = 0;
-        for (const ImDrawVert& vertex : ImGui::FindWindowByName(PageName)->DrawList->VtxBuffer) {
+        for (const ImDrawVert& vertex : pluginsdk::gui::drawList(PageName)->VtxBuffer) {
             if (vertex.col == packed) ++count;
         }
         ImGui::SetCurrentContext(previous);
@@ -103,7 +103,6 @@ std::vector<std::string> textsOf(const std::vector<DrawnText>& line) {
 const std::vector<PageWidget> fullPage = expected_page::widgets({0, 0, 0, 0});
 
 struct RadioCase {
-    const char* name;
     int modeBefore;
     const char* label;
     const char* written;
@@ -111,54 +110,73 @@ struct RadioCase {
     std::vector<bool> drawnAfter;
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const RadioCase& c, std::ostream* out) {
-    *out << c.name;
-}
+class RadioClicks : public SettingsPage,
+                    public ::testing::WithParamInterface<NamedCase<RadioCase>> {};
 
-class RadioClicks : public SettingsPage, public ::testing::WithParamInterface<RadioCase> {};
-
-std::string radioName(const ::testing::TestParamInfo<RadioCase>& testCase) {
-    return testCase.param.name;
-}
+const NamedCase<RadioCase> radioCases[] = {
+    {"DisableFromSetFocus",
+     {.modeBefore = 2,
+      .label = DisabledLabel,
+      .written = "0",
+      .drawnInTheClickFrame = {false, false, false},
+      .drawnAfter = {true, false, false}}},
+    {"OnlySoundFromDisabled",
+     {.modeBefore = 0,
+      .label = OnlySoundLabel,
+      .written = "1",
+      .drawnInTheClickFrame = {true, false, false},
+      .drawnAfter = {false, true, false}}},
+    {"OnlySoundFromSetFocus",
+     {.modeBefore = 2,
+      .label = OnlySoundLabel,
+      .written = "1",
+      .drawnInTheClickFrame = {false, false, false},
+      .drawnAfter = {false, true, false}}},
+    {"SetFocusFromOnlySound",
+     {.modeBefore = 1,
+      .label = SetFocusLabel,
+      .written = "2",
+      .drawnInTheClickFrame = {false, true, false},
+      .drawnAfter = {false, false, true}}},
+    {"SelectedAgain",
+     {.modeBefore = 2,
+      .label = SetFocusLabel,
+      .written = "2",
+      .drawnInTheClickFrame = {false, false, true},
+      .drawnAfter = {false, false, true}}},
+    {"FromAnUnknownMode",
+     {.modeBefore = 5,
+      .label = OnlySoundLabel,
+      .written = "1",
+      .drawnInTheClickFrame = {false, false, false},
+      .drawnAfter = {false, true, false}}},
+};
 
 // Each widget that writes a variable when clicked.
 struct WriteCase {
-    const char* name;
     const char* label;
     const char* variable;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const WriteCase writeCases[] = {
-    {"PluginDisabled", DisabledLabel, expected_page::ModeVariable},
-    {"ActivateSound", OnlySoundLabel, expected_page::ModeVariable},
-    {"SetWindowFocus", SetFocusLabel, expected_page::ModeVariable},
-    {"OnKickoffCountdown", Switches[0].label, Switches[0].variable},
-    {"OnJoiningCountdown", Switches[1].label, Switches[1].variable},
-    {"OnGameStart", Switches[2].label, Switches[2].variable},
+const NamedCase<WriteCase> writeCases[] = {
+    {"PluginDisabled", {.label = DisabledLabel, .variable = expected_page::ModeVariable}},
+    {"ActivateSound", {.label = OnlySoundLabel, .variable = expected_page::ModeVariable}},
+    {"SetWindowFocus", {.label = SetFocusLabel, .variable = expected_page::ModeVariable}},
+    {"OnKickoffCountdown", {.label = Switches[0].label, .variable = Switches[0].variable}},
+    {"OnJoiningCountdown", {.label = Switches[1].label, .variable = Switches[1].variable}},
+    {"OnGameStart", {.label = Switches[2].label, .variable = Switches[2].variable}},
 };
 
-class FailingWrites : public SettingsPage, public ::testing::WithParamInterface<WriteCase> {};
+class FailingWrites : public SettingsPage,
+                      public ::testing::WithParamInterface<NamedCase<WriteCase>> {};
 
+// Named after the variable that is missing.
 struct MissingCase {
-    const char* variable;
     std::size_t widgetsLeft;  // how much of the full page is still drawn
 };
 
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const MissingCase& c, std::ostream* out) {
-    *out << c.variable;
-}
-
-class MissingVariable : public SettingsPage, public ::testing::WithParamInterface<MissingCase> {};
-
-std::string missingName(const ::testing::TestParamInfo<MissingCase>& testCase) {
-    return testCase.param.variable;
-}
+class MissingVariable : public SettingsPage,
+                        public ::testing::WithParamInterface<NamedCase<MissingCase>> {};
 
 }  // namespace
 
@@ -225,7 +243,7 @@ TEST_F(SettingsPage, LaysOutTheModeOnOneLineAndEachSwitchOnItsOwn) {
 }
 
 TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
-    const RadioCase& c = GetParam();
+    const RadioCase& c = GetParam().row;
     set("Halvane_Mode", c.modeBefore);
     written.clear();
 
@@ -236,44 +254,7 @@ TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
     EXPECT_EQ(radioStates(window.frame(page())), c.drawnAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks,
-                         ::testing::Values(RadioCase{"DisableFromSetFocus",
-                                                     2,
-                                                     DisabledLabel,
-                                                     "0",
-                                                     {false, false, false},
-                                                     {true, false, false}},
-                                           RadioCase{"OnlySoundFromDisabled",
-                                                     0,
-                                                     OnlySoundLabel,
-                                                     "1",
-                                                     {true, false, false},
-                                                     {false, true, false}},
-                                           RadioCase{"OnlySoundFromSetFocus",
-                                                     2,
-                                                     OnlySoundLabel,
-                                                     "1",
-                                                     {false, false, false},
-                                                     {false, true, false}},
-                                           RadioCase{"SetFocusFromOnlySound",
-                                                     1,
-                                                     SetFocusLabel,
-                                                     "2",
-                                                     {false, true, false},
-                                                     {false, false, true}},
-                                           RadioCase{"SelectedAgain",
-                                                     2,
-                                                     SetFocusLabel,
-                                                     "2",
-                                                     {false, false, true},
-                                                     {false, false, true}},
-                                           RadioCase{"FromAnUnknownMode",
-                                                     5,
-                                                     OnlySoundLabel,
-                                                     "1",
-                                                     {false, false, false},
-                                                     {false, true, false}}),
-                         radioName);
+INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks, ::testing::ValuesIn(radioCases), CaseName());
 
 TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
     set("onGameJoin", 1);
@@ -329,25 +310,26 @@ TEST_F(SettingsPage, EachCheckBoxShowsItsOwnTooltip) {
 }
 
 TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
-    ASSERT_TRUE(host.console().remove(GetParam().variable));
+    ASSERT_TRUE(host.console().remove(GetParam().name));
     const std::vector<PageWidget> expected(
-        fullPage.begin(), fullPage.begin() + static_cast<long>(GetParam().widgetsLeft));
+        fullPage.begin(), fullPage.begin() + static_cast<long>(GetParam().row.widgetsLeft));
     EXPECT_EQ(window.frame(page()).widgets, expected);
     EXPECT_EQ(verticesInColour(CreditColour), 0);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
-    if (GetParam().widgetsLeft >= 3) {
+    if (GetParam().row.widgetsLeft >= 3) {
         auto frame = window.hover(page(), SetFocusLabel);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->tooltip, std::optional<std::string>(FocusNote));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variables, MissingVariable,
-                         ::testing::Values(MissingCase{"Halvane_Mode", 0},
-                                           MissingCase{"onKickOff", 4},
-                                           MissingCase{"onGameJoin", 5},
-                                           MissingCase{"onGameStart", 6}),
-                         missingName);
+INSTANTIATE_TEST_SUITE_P(
+    Variables, MissingVariable,
+    ::testing::Values(NamedCase<MissingCase>{"Halvane_Mode", {.widgetsLeft = 0}},
+                      NamedCase<MissingCase>{"onKickOff", {.widgetsLeft = 4}},
+                      NamedCase<MissingCase>{"onGameJoin", {.widgetsLeft = 5}},
+                      NamedCase<MissingCase>{"onGameStart", {.widgetsLeft = 6}}),
+    CaseName());
 
 TEST_F(SettingsPage, ThePageComesBackOnceTheVariableExistsAgain) {
     host.console().remove("onKickOff");
@@ -395,7 +377,7 @@ TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
 // The host's error from a click's write passes out of the page, whichever widget was clicked, and
 // the page lets go of every handle on the way.
 TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
-    const WriteCase& c = GetParam();
+    const WriteCase& c = GetParam().row;
     set("Halvane_Mode", 1);
     const std::string before = host.console().find(c.variable)->value;
     auto faults = std::make_shared<pluginsdk::FaultPlan>();
@@ -415,5 +397,4 @@ TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
     EXPECT_EQ(window.frame(page()).widgets.size(), fullPage.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(writeCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(writeCases), CaseName());

@@ -4,7 +4,6 @@
 #if defined(_MSC_VER)
 #  include <gtest/gtest.h>
 #  include <imgui.h>
-#  include <imgui_internal.h>
 
 #  include <cstdint>
 #  include <memory>
@@ -15,6 +14,7 @@
 #  include <windows.h>
 
 #  include "expected_page.h"
+#  include "pluginsdk/host/gui_internals.h"
 #  include "pluginsdk/host/plugin_host.h"
 #  include "support/module_files.h"
 
@@ -60,7 +60,7 @@ public:
         ImGui::SetCurrentContext(context);
         ImGui::NewFrame();
         ImGui::Begin(expected_page::PageName);
-        ImGui::LogToBuffer();
+        pluginsdk::gui::logToBuffer();
     }
     ~LoggedFrame() {
         ImGui::LogFinish();
@@ -70,7 +70,7 @@ public:
     LoggedFrame(const LoggedFrame&) = delete;
     LoggedFrame& operator=(const LoggedFrame&) = delete;
 
-    std::string text() const { return GImGui->LogBuffer.c_str(); }
+    std::string text() const { return pluginsdk::gui::logBuffer(); }
 };
 
 // A plugin created through the module's record, its two handles filled with a console and a game

@@ -11,4 +11,9 @@ namespace pluginsdk {
 // the module.
 void checkModuleFile(const std::string& path);
 
+// Checks the module file at `path` as checkModuleFile does and returns the name to hand the
+// system's loader: the file checked, as an absolute path, since the loader looks a name without a
+// folder up on its library search path instead. Throws ModuleError.
+std::string moduleFileToOpen(const std::string& path);
+
 }  // namespace pluginsdk

@@ -1,7 +1,4 @@
 // The module check for Windows, whose loader maps PE files.
-#ifndef WIN32_LEAN_AND_MEAN
-#  define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include "module_file.h"

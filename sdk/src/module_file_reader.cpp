@@ -1,9 +1,19 @@
 #include "module_file_reader.h"
 
+#include "module_file.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace pluginsdk {
+
+std::string moduleFileToOpen(const std::string& path) {
+    checkModuleFile(path);
+    std::error_code error;
+    const std::string file = std::filesystem::absolute(path, error).string();
+    if (error) throw ModuleError("cannot open module " + path + ": " + error.message());
+    return file;
+}
 
 ModuleFileReader::ModuleFileReader(const std::string& path) : path_(path) {
     std::error_code error;

@@ -4,80 +4,13 @@
 #  include <cxxabi.h>
 #endif
 
-#include <filesystem>
 #include <typeinfo>
-
-#include "module_file.h"
-
-#if defined(_WIN32)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  include <windows.h>
-#else
-#  include <dlfcn.h>
-#endif
 
 namespace pluginsdk {
 
 using BakkesMod::Plugin::BakkesModPlugin;
 using BakkesMod::Plugin::PluginRecord;
 using BakkesMod::Plugin::PluginSettingsWindow;
-
-namespace {
-
-std::string lastLoadError() {
-#if defined(_WIN32)
-    const DWORD error = GetLastError();
-    char text[512] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                   text, sizeof text, nullptr);
-    std::string message = "error " + std::to_string(error);
-    if (*text) message += ", " + std::string(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.')) {
-        message.pop_back();
-    }
-    return message;
-#else
-    const char* text = dlerror();
-    return text ? text : "unknown error";
-#endif
-}
-
-}  // namespace
-
-ModuleLibrary::ModuleLibrary(const std::string& path) : path_(path) {
-    checkModuleFile(path);
-    // The file checked is the file opened: the system's loader looks a name without a folder up
-    // on its library search path instead.
-    std::error_code error;
-    const std::string file = std::filesystem::absolute(path, error).string();
-    if (error) throw ModuleError("cannot open module " + path + ": " + error.message());
-#if defined(_WIN32)
-    handle_ = reinterpret_cast<void*>(
-        LoadLibraryExA(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-#else
-    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-    if (!handle_) throw ModuleError("cannot open module " + path + ": " + lastLoadError());
-}
-
-ModuleLibrary::~ModuleLibrary() {
-#if defined(_WIN32)
-    FreeLibrary(reinterpret_cast<HMODULE>(handle_));
-#else
-    dlclose(handle_);
-#endif
-}
-
-void* ModuleLibrary::symbol(const char* name) const {
-#if defined(_WIN32)
-    return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
-#else
-    return dlsym(handle_, name);
-#endif
-}
 
 const PluginRecord& checkedRecord(const ModuleLibrary& library) {
     auto* record =

@@ -1,13 +1,11 @@
 #include "pluginsdk/host/settings_host.h"
 
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <cmath>
 #include <functional>
-#include <map>
-#include <tuple>
+
+#include "pluginsdk/host/gui_internals.h"
 
 namespace pluginsdk {
 
@@ -70,44 +68,26 @@ std::vector<PageWidget> widgetsInLog(const std::string& log) {
     return widgets;
 }
 
-// The text a window's draw list shows, read back from its glyph quads: each glyph of the current
-// font is a textured rectangle whose texture corners name it; gaps wider than a glyph's advance
-// are spaces, and a lower line starts a new line.
-std::string textShownBy(const ImGuiWindow& window) {
-    ImFont* font = ImGui::GetFont();
-    using Corners = std::tuple<float, float, float, float>;
-    std::map<Corners, const ImFontGlyph*> glyphs;
-    for (const ImFontGlyph& glyph : font->Glyphs) {
-        if (glyph.Visible) glyphs[{glyph.U0, glyph.V0, glyph.U1, glyph.V1}] = &glyph;
-    }
-    const float spaceAdvance = font->FindGlyph(' ')->AdvanceX;
-
+// The text a window drew, read back from its glyphs: gaps wider than a glyph's advance are spaces,
+// and a lower line starts a new line.
+std::string textShownBy(const char* windowName) {
+    const ImFont& font = gui::defaultFont();
+    const float spaceAdvance = font.FindGlyph(' ')->AdvanceX;
     std::string text;
     bool first = true;
     float penX = 0.0f;
     float lineY = 0.0f;
-    const ImVector<ImDrawVert>& vertices = window.DrawList->VtxBuffer;
-    for (int i = 0; i + 3 < vertices.Size; ++i) {
-        const ImDrawVert& topLeft = vertices[i];
-        const ImDrawVert& bottomRight = vertices[i + 2];
-        auto found = glyphs.find({topLeft.uv.x, topLeft.uv.y, bottomRight.uv.x, bottomRight.uv.y});
-        if (found == glyphs.end()) continue;
-        const ImFontGlyph& glyph = *found->second;
-        const float glyphPen = topLeft.pos.x - glyph.X0;
-        const float glyphLine = topLeft.pos.y - glyph.Y0;
-        if (!first && glyphLine > lineY + font->FontSize * 0.5f) {
+    for (const gui::DrawnGlyph& glyph : gui::drawnGlyphs(windowName)) {
+        if (!first && glyph.top > lineY + font.FontSize * 0.5f) {
             text += '\n';
         } else if (!first) {
-            long spaces = std::lround((glyphPen - penX) / spaceAdvance);
+            long spaces = std::lround((glyph.pen - penX) / spaceAdvance);
             if (spaces > 0) text.append(static_cast<std::size_t>(spaces), ' ');
         }
         first = false;
-        lineY = glyphLine;
-        penX = glyphPen + glyph.AdvanceX;
-        char utf8[5] = {};
-        ImTextCharToUtf8(utf8, glyph.Codepoint);
-        text += utf8;
-        i += 3;
+        lineY = glyph.top;
+        penX = glyph.pen + glyph.advance;
+        text += gui::utf8(glyph.codepoint);
     }
     return text;
 }
@@ -153,7 +133,8 @@ struct SettingsWindowHost::State {
         static_cast<State*>(state)->log += text;
     }
 
-    PageFrame draw(BakkesMod::Plugin::PluginSettingsWindow& page, ImGuiID seek, ImRect* seekRect) {
+    PageFrame draw(BakkesMod::Plugin::PluginSettingsWindow& page, ImGuiID seek,
+                   std::optional<gui::Rect>* seekRect) {
         CurrentContext current(context);
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = FrameSeconds;
@@ -164,13 +145,7 @@ struct SettingsWindowHost::State {
         ImGui::Begin(windowTitle.c_str(), nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        // The widget sought becomes the navigation target; Dear ImGui then records its rectangle
-        // when the page submits it.
-        if (seek != 0) {
-            ImGui::SetFocusID(seek, window);
-            window->NavRectRel[ImGuiNavLayer_Main] = ImRect();
-        }
+        if (seek != 0) gui::seekWidget(seek);
         log.clear();
         ImGui::LogToClipboard();
         try {
@@ -179,18 +154,12 @@ struct SettingsWindowHost::State {
             // The error passes on, but the context stays fit for the next frame: the page's
             // windows are closed and this frame is ended first.
             ImGui::LogFinish();
-            ImGui::ErrorCheckEndFrameRecover(nullptr);
+            gui::recoverFrame();
             ImGui::EndFrame();
             throw;
         }
         ImGui::LogFinish();
-        if (seekRect) {
-            // Dear ImGui 1.86 keeps the rectangle relative to where the window's content starts.
-            const bool seen = GImGui->NavId == seek && GImGui->NavIdIsAlive;
-            const ImRect relative = window->NavRectRel[ImGuiNavLayer_Main];
-            const ImVec2 origin = window->DC.CursorStartPos;
-            *seekRect = seen ? ImRect(relative.Min + origin, relative.Max + origin) : ImRect();
-        }
+        if (seekRect) *seekRect = gui::soughtWidget(seek);
         ImGui::End();
         ImGui::Render();
         if (render) render();
@@ -198,10 +167,10 @@ struct SettingsWindowHost::State {
         PageFrame frame;
         // A tooltip shows from the second frame it is asked for; in the first it is still hidden
         // while Dear ImGui measures it.
-        ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
-        logCut = tooltip && tooltip->Active;
-        if (tooltip && tooltip->Active && !tooltip->Hidden) {
-            frame.tooltip = textShownBy(*tooltip);
+        const std::optional<gui::WindowState> tooltip = gui::window(gui::TooltipWindowName);
+        logCut = tooltip && tooltip->active;
+        if (tooltip && tooltip->active && !tooltip->hidden) {
+            frame.tooltip = textShownBy(gui::TooltipWindowName);
             const std::string firstLine = frame.tooltip->substr(0, frame.tooltip->find('\n'));
             const std::size_t logged = log.rfind(firstLine);
             if (!firstLine.empty() && logged != std::string::npos) log.erase(logged);
@@ -212,25 +181,22 @@ struct SettingsWindowHost::State {
 
     bool windowExists() const {
         CurrentContext current(context);
-        return ImGui::FindWindowByName(windowTitle.c_str()) != nullptr;
+        return gui::window(windowTitle.c_str()).has_value();
     }
 
     ImGuiID idOf(const std::string& label) const {
         CurrentContext current(context);
-        ImGuiWindow* window = ImGui::FindWindowByName(windowTitle.c_str());
-        // The whole label, NUL bytes included: a label that only starts like a widget's is none.
-        return window ? ImGui::GetIDWithSeed(label.data(), label.data() + label.size(), window->ID)
-                      : 0;
+        return gui::widgetId(windowTitle.c_str(), label);
     }
 
     // Where the widget stands, found by a frame of its own; nullopt if the page shows none.
     std::optional<ImVec2> locate(BakkesMod::Plugin::PluginSettingsWindow& page,
                                  const std::string& label) {
         if (!windowExists()) draw(page, 0, nullptr);
-        ImRect rect;
+        std::optional<gui::Rect> rect;
         draw(page, idOf(label), &rect);
-        if (rect.GetWidth() <= 0.0f || rect.GetHeight() <= 0.0f) return std::nullopt;
-        return rect.GetCenter();
+        if (!rect || rect->max.x <= rect->min.x || rect->max.y <= rect->min.y) return std::nullopt;
+        return ImVec2((rect->min.x + rect->max.x) * 0.5f, (rect->min.y + rect->max.y) * 0.5f);
     }
 
     ImVec2 mouse() const {
@@ -249,6 +215,7 @@ struct SettingsWindowHost::State {
 SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
     : state_(std::make_unique<State>()) {
     state_->windowTitle = std::move(windowTitle);
+    IMGUI_CHECKVERSION();
     ImGuiContext* previous = ImGui::GetCurrentContext();
     state_->context = ImGui::CreateContext();
     ImGui::SetCurrentContext(state_->context);

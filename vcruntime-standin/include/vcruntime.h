@@ -74,6 +74,12 @@
 #  endif
 #endif
 
+// Visual C++ marks the standard library's construct_at [[msvc::constexpr]] so that it may be
+// evaluated at compile time; clang needs no mark.
+#ifndef _MSVC_CONSTEXPR
+#  define _MSVC_CONSTEXPR
+#endif
+
 #ifndef _HAS_NODISCARD
 #  define _HAS_NODISCARD _HAS_CXX17
 #endif

@@ -4,9 +4,6 @@
 // elsewhere the SDK library provides a stand-in desktop with the same names and effects (see
 // pluginsdk/host/desktop.h for the host's side of it).
 #if defined(_WIN32)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
 #  include <windows.h>
 #else
 #  include <cstdint>

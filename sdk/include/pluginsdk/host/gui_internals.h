@@ -1,0 +1,68 @@
+#pragma once
+
+// What the host side reads of Dear ImGui's internal state, all in one place: the window's
+// navigation rectangle, its text log, its draw list's glyph quads and the tooltip window's name.
+// None of it is part of Dear ImGui's stable interface, so the file that defines these functions
+// accepts one release only and fails to compile with any other. Each function works on the
+// current context.
+
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pluginsdk::gui {
+
+struct Rect {
+    ImVec2 min;
+    ImVec2 max;
+};
+
+// A window of the last frame: whether it was submitted, whether it was still hidden (as a new
+// tooltip is in its first frame, while Dear ImGui measures it), where it stood.
+struct WindowState {
+    bool active = false;
+    bool hidden = false;
+    Rect rect;
+};
+
+// A glyph of the default font that a window drew in the last frame, read back from its textured
+// quad, whose texture corners name the glyph.
+struct DrawnGlyph {
+    unsigned int codepoint = 0;
+    float pen = 0.0f;      // where the pen stood
+    float top = 0.0f;      // the top of the glyph's line, as the font places it
+    float advance = 0.0f;  // how far the glyph moves the pen
+    ImU32 colour = 0;
+    bool inContent = false;  // inside the window's content area, below its title bar
+};
+
+// The window Dear ImGui draws the frame's first tooltip in.
+extern const char* const TooltipWindowName;
+
+std::optional<WindowState> window(const char* name);
+// Null when there is no such window.
+const ImDrawList* drawList(const char* windowName);
+// The glyphs the window drew, in drawing order; empty when there is no such window.
+std::vector<DrawnGlyph> drawnGlyphs(const char* windowName);
+const ImFont& defaultFont();
+std::string utf8(unsigned int codepoint);
+
+// The ID a widget labelled `label` (the whole label, NUL bytes included) has in the window; 0 when
+// there is no such window.
+ImGuiID widgetId(const char* windowName, const std::string& label);
+// Inside the window being drawn: makes the widget the navigation target, so that Dear ImGui
+// records its rectangle when the window submits it.
+void seekWidget(ImGuiID id);
+// Inside the window being drawn, after its widgets: where the widget sought was drawn, in screen
+// coordinates; nullopt when the window did not submit it.
+std::optional<Rect> soughtWidget(ImGuiID id);
+// Closes every window and scope left open by an error inside the frame, so that it can be ended.
+void recoverFrame();
+
+// The text log into Dear ImGui's own buffer, and what it holds.
+void logToBuffer();
+std::string logBuffer();
+
+}  // namespace pluginsdk::gui
