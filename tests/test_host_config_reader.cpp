@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config_file.h"
+#include "support/test_folder.h"
 #include "whole_file.h"
 
 namespace {
@@ -94,9 +95,9 @@ TEST(HostConfigReader, AMergeKeepsTheFilesLineEnds) {
 class HostConfigFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("halvane-config-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testFolder(
+            "halvane-config-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

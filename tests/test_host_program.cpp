@@ -12,6 +12,7 @@
 #include "support/host_program.h"
 #include "support/host_scenarios.h"
 #include "support/json_line.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, HostProgram,
 
 // The reader's line for a value the console kept within a bound.
 TEST(HostProgramText, SaysWhenAValueWasClamped) {
-    const fs::path script = fs::temp_directory_path() / "halvane-host-test-clamped.txt";
+    const fs::path script = testFolder("halvane-host-test-clamped.txt");
     std::ofstream(script) << "onGameStart 7\n";
     const ProgramRun run = runHostProgram({"--no-config", script.string()}, "", {});
     fs::remove(script);

@@ -12,6 +12,7 @@
 
 #include "support/host_program.h"
 #include "support/module_files.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -146,8 +147,7 @@ Scenario loadScenario(const fs::path& folder) {
 class ScenarioFolder {
 public:
     explicit ScenarioFolder(const Scenario& scenario)
-        : scenario_(scenario),
-          dir_(fs::temp_directory_path() / ("halvane-host-test-" + scenario.name)) {
+        : scenario_(scenario), dir_(testFolder("halvane-host-test-" + scenario.name)) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
