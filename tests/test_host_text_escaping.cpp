@@ -26,7 +26,7 @@ std::string replacements(int count) {
 TEST(HostTextEscaping, JsonStringsAreValidJsonInValidUtf8) {
     const EscapeCase cases[] = {
         {"empty", "", ""},
-        {"plain", "Pellory 4.2.0", "Pellory 4.2.0"},
+        {"plain", "on kickoff countdown", "on kickoff countdown"},
         {"quote and backslash", "a\"b\\c", "a\\\"b\\\\c"},
         {"named controls", "\n\r\t\b\f", "\\n\\r\\t\\b\\f"},
         {"escape byte", "\x1b[2J", "\\u001b[2J"},
