@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "host_commands.h"
+
 namespace {
 
 // A module named without a folder is a file in the current folder, never a name for the system's
@@ -84,19 +86,8 @@ prints what the host observed, one line each.
   --help, --version
 
 Script commands, one a line (# starts a comment, "double quotes" make one word):
-  NAME VALUE           set a console variable, as the console does
-  NAME                 print its value
-  cvars                list the variables with value, default, description and bounds
-  online on|off        what IsInOnlineGame answers
-  window open [TITLE]  open the game's window behind the host's own
-  window close
-  fire kickoff|join|start|"FULL EVENT NAME"
-  page                 draw the settings page and list its widgets
-  hover LABEL          the page with the mouse over a widget
-  click LABEL          press and release the mouse on a widget
-  reload               unload the plugin and load it again
-  unload
-
+)" + commandHelpText() +
+           R"(
 A script stops at the first line the host cannot carry out; on a terminal, the host reports it
 and reads the next line. Exit status: 0 all went well, 1 a script line, the module or the picture
 failed, 2 a command line the host cannot follow, 3 the settings could not be kept.

@@ -35,10 +35,12 @@ int play(const HostOptions& options) {
         return Failure;
     }
     try {
-        MatchHost host(log, configPath);
-        host.load(options.modulePath ? *options.modulePath
-                                     : pluginsdk::programFolder() + "/" + HALVANE_MODULE_FILE);
-        host.settle();
+        MatchHost host(log, configPath,
+                       options.modulePath ? *options.modulePath
+                                          : pluginsdk::programFolder() + "/" + HALVANE_MODULE_FILE);
+        host.load();
+        host.reportGameWindowInFront();
+        host.saveChangedSettings();
         ScriptConsole console(host, log);
         if (script->interactive()) {
             // A player at a terminal corrects a typo and goes on.

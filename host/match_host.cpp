@@ -1,5 +1,7 @@
 #include "match_host.h"
 
+#include <utility>
+
 #include "printable_text.h"
 #include "whole_file.h"
 
@@ -24,11 +26,9 @@ void deliverQueuedMessages() {
 
 }  // namespace
 
-MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath)
-    : log_(log),
-      configPath_(std::move(configPath)),
-      console_(pluginsdk::ConsoleVariables::create()),
-      game_(pluginsdk::GameSession::create()) {
+MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
+                     std::string modulePath)
+    : log_(log), configPath_(std::move(configPath)), modulePath_(std::move(modulePath)) {
     if (configPath_) {
         ConfigContents contents = readConfig(*configPath_);
         for (const ConfigProblem& problem : contents.problems)
@@ -39,16 +39,17 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath)
         }
         pendingConfig_ = std::move(contents.entries);
     }
-    console_->onChanged([this](const pluginsdk::ValueChange& change) {
-        log_.variable(change.name, change.value, change.clampedFrom);
-    });
-    game_->onOnlineAsked([this](bool answer) { log_.onlineAsked(answer); });
-    pluginsdk::observeWindowSystem(
-        {[this](const std::string& title, bool found) { log_.lookup(title, found); }, {}, {}});
-    gameThread_.call([this] {
-        plugins_ = std::make_unique<pluginsdk::PluginHost>(console_, game_);
-        hostWindow_ = std::make_unique<pluginsdk::TopLevelWindow>(HostWindowTitle, nullptr);
-        hostWindow_->bringToFront();
+    pluginsdk::HostedModule::Options options;
+    options.hostWindowTitle = HostWindowTitle;
+    options.listener.onlineAsked = [this](bool answer) { log_.onlineAsked(answer); };
+    options.listener.lookup = [this](const char* title, bool found) { log_.lookup(title, found); };
+    options.listener.focusMessage = [this] { log_.focusMessage(); };
+    options.listener.foregroundChange = [this] { gameWindowCameToFront(); };
+    gameThread_.call([&] {
+        rig_ = std::make_unique<pluginsdk::HostedModule>(modulePath_, std::move(options));
+        rig_->host().console().onChanged([this](const pluginsdk::ValueChange& change) {
+            log_.variable(change.name, change.value, change.clampedFrom);
+        });
     });
 }
 
@@ -57,26 +58,21 @@ MatchHost::~MatchHost() {
         page_ = nullptr;
         settingsWindow_.reset();
     });
-    gameThread_.call([this] {
-        plugins_.reset();
-        gameWindow_.reset();
-        hostWindow_.reset();
-    });
-    pluginsdk::observeWindowSystem({});
+    gameThread_.call([this] { rig_.reset(); });
 }
 
-void MatchHost::load(const std::string& modulePath) {
+void MatchHost::load() {
     unload();
-    modulePath_ = modulePath;
     BakkesMod::Plugin::PluginSettingsWindow* page = gameThread_.call([&] {
-        std::map<std::string, std::string> outlived;
-        for (const pluginsdk::VariableInfo& info : console_->list())
-            outlived[info.name] = info.value;
-        plugins_->load(modulePath);
-        const BakkesMod::Plugin::PluginRecord& record = *plugins_->record();
-        log_.loaded(record.displayName, record.versionText, modulePath);
-        applyAfterLoad(outlived);
-        return plugins_->settingsWindow();
+        pluginsdk::PluginHost& plugins = rig_->host();
+        std::map<std::string, std::string> keptByConsole;
+        for (const pluginsdk::VariableInfo& info : plugins.console().list())
+            keptByConsole[info.name] = info.value;
+        rig_->load();
+        const BakkesMod::Plugin::PluginRecord& record = *plugins.record();
+        log_.loaded(record.displayName, record.versionText, modulePath_);
+        applyAfterLoad(keptByConsole);
+        return plugins.settingsWindow();
     });
     if (page) {
         renderThread_.call([&] {
@@ -89,20 +85,20 @@ void MatchHost::load(const std::string& modulePath) {
     lastSeen_ = savedValues();
 }
 
-void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& outlived) {
+void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& keptByConsole) {
     std::map<std::string, ConfigEntry> configured;
     for (ConfigEntry& entry : pendingConfig_) configured[entry.name] = entry;
     pendingConfig_.clear();
-    for (const pluginsdk::VariableInfo& info : console_->list()) {
-        if (auto kept = outlived.find(info.name); kept != outlived.end()) {
-            console_->set(info.name, kept->second);
+    for (const pluginsdk::VariableInfo& info : console().list()) {
+        if (auto kept = keptByConsole.find(info.name); kept != keptByConsole.end()) {
+            console().set(info.name, kept->second);
             configured.erase(info.name);
             continue;
         }
         auto saved = configured.find(info.name);
         if (saved == configured.end()) continue;
         const ConfigEntry& entry = saved->second;
-        if (console_->set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber) {
+        if (console().set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber) {
             log_.settingsError(
                 *configPath_, entry.line,
                 "\"" + excerpt(entry.value) + "\" is no number, as " + entry.name + " needs");
@@ -116,7 +112,7 @@ void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& outlive
 
 void MatchHost::reload() {
     unload();
-    load(modulePath_);
+    load();
 }
 
 void MatchHost::unload() {
@@ -124,16 +120,16 @@ void MatchHost::unload() {
         page_ = nullptr;
         settingsWindow_.reset();
     });
-    gameThread_.call([this] { plugins_->unload(); });
+    gameThread_.call([this] { rig_->unload(); });
 }
 
 bool MatchHost::isVariable(const std::string& name) const {
-    return console_->find(name).has_value();
+    return console().find(name).has_value();
 }
 
 void MatchHost::setVariable(const std::string& name, const std::string& value) {
     const pluginsdk::SetResult result =
-        gameThread_.call([&] { return console_->set(name, value); });
+        gameThread_.call([&] { return console().set(name, value); });
     if (result == pluginsdk::SetResult::UnknownVariable) {
         throw CommandError("no variable named \"" + excerpt(name) + "\"");
     }
@@ -144,49 +140,42 @@ void MatchHost::setVariable(const std::string& name, const std::string& value) {
 }
 
 void MatchHost::printVariable(const std::string& name) {
-    auto info = gameThread_.call([&] { return console_->find(name); });
+    auto info = gameThread_.call([&] { return console().find(name); });
     if (!info) throw CommandError("no variable named \"" + excerpt(name) + "\"");
     log_.variable(info->name, info->value);
 }
 
 void MatchHost::listVariables() {
     for (const pluginsdk::VariableInfo& info :
-         gameThread_.call([this] { return console_->list(); })) {
+         gameThread_.call([this] { return console().list(); })) {
         log_.variableListed(info);
     }
 }
 
 void MatchHost::setOnline(bool online) {
-    gameThread_.call([&] { game_->setOnline(online); });
+    gameThread_.call([&] { rig_->host().game().setOnline(online); });
 }
 
 void MatchHost::openGameWindow(const std::string& title) {
     if (title.find('\0') != std::string::npos)
         throw CommandError("a window title cannot hold a NUL byte");
     gameThread_.call([&] {
-        gameWindow_.reset();
-        gameWindow_ = std::make_unique<pluginsdk::TopLevelWindow>(
-            title, [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                // The plugin sends the message bare; the window system's own, when a window really
-                // gains the focus, names the window that lost it.
-                if (message == WM_SETFOCUS && wParam == 0 && lParam == 0) log_.focusMessage();
-            });
         // Whatever comes to the front from here on is the plugin's doing.
-        hostWindow_->bringToFront();
+        rig_->openGameWindow(title);
         gameWindowInFront_ = false;
     });
 }
 
 void MatchHost::closeGameWindow() {
     gameThread_.call([this] {
-        gameWindow_.reset();
+        rig_->closeGameWindow();
         gameWindowInFront_ = false;
     });
 }
 
 void MatchHost::fire(const std::string& eventName) {
     log_.event(eventName);
-    gameThread_.call([&] { game_->fire(eventName); });
+    gameThread_.call([&] { rig_->host().game().fire(eventName); });
 }
 
 BakkesMod::Plugin::PluginSettingsWindow& MatchHost::page() {
@@ -248,13 +237,14 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
 
 ConfigValues MatchHost::savedValues() const {
     ConfigValues values;
-    for (const pluginsdk::VariableInfo& info : console_->list()) {
+    for (const pluginsdk::VariableInfo& info : console().list()) {
         if (info.saveToConfig) values.emplace_back(info.name, info.value);
     }
     return values;
 }
 
-void MatchHost::save() {
+void MatchHost::saveChangedSettings() {
+    if (!configPath_ || !configWritable_) return;
     ConfigValues values = savedValues();
     const std::map<std::string, std::string> seen(lastSeen_.begin(), lastSeen_.end());
     bool changed = false;
@@ -288,14 +278,22 @@ void MatchHost::save() {
     }
 }
 
-void MatchHost::settle() {
+void MatchHost::gameWindowCameToFront() {
+    // The plugin may bring a window already in front forward again; that is no change to report.
+    if (!gameWindowInFront_) log_.foreground();
+    gameWindowInFront_ = true;
+}
+
+void MatchHost::reportGameWindowInFront() {
+    if (pluginsdk::HostedModule::observesWindowSystem()) return;
     gameThread_.call([this] {
 #if defined(_WIN32)
         deliverQueuedMessages();
 #endif
-        const bool inFront = gameWindow_ && pluginsdk::foregroundWindow() == gameWindow_->handle();
-        if (inFront && !gameWindowInFront_) log_.foreground();
-        gameWindowInFront_ = inFront;
+        if (rig_->gameWindowInFront()) {
+            gameWindowCameToFront();
+        } else {
+            gameWindowInFront_ = false;
+        }
     });
-    if (configPath_ && configWritable_) save();
 }

@@ -4,50 +4,35 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "command_error.h"
 #include "config_file.h"
 #include "observation_log.h"
-#include "pluginsdk/host/console.h"
-#include "pluginsdk/host/desktop.h"
-#include "pluginsdk/host/game_session.h"
-#include "pluginsdk/host/plugin_host.h"
+#include "pluginsdk/host/hosted_module.h"
 #include "pluginsdk/host/settings_host.h"
 #include "task_thread.h"
 
-// A command the host could not carry out; message() says why. The message may echo bytes of the
-// script, NUL included, so what() can end early; message() holds it whole.
-class CommandError : public std::runtime_error {
-public:
-    explicit CommandError(const std::string& message)
-        : std::runtime_error(message), message_(message) {}
-    const std::string& message() const { return message_; }
-
-private:
-    std::string message_;
-};
-
-// The host side of a match: the plugin host, the game, the host's own window and the game's, and
-// the settings window, with their threads as the mod host has them: loading, console commands,
-// events and windows on the game thread, the settings page on the render thread. Everything the
-// host sees goes to the log. Use from one thread; each call returns when its work is done.
+// The host side of a match, a front end on pluginsdk::HostedModule: the rig holds the plugin host,
+// the game, the host's own window and the game's; this adds the settings window, the settings file
+// and the threads as the mod host has them: loading, console commands, events and windows on the
+// game thread, the settings page on the render thread. Everything the host sees goes to the log.
+// Use from one thread; each call returns when its work is done.
 class MatchHost {
 public:
     // Reads the config file (when given), reporting each malformed line; it is applied at the
     // first load and saved into whenever a saved variable changes. A file that exists but cannot
     // be read is reported and never written.
-    MatchHost(ObservationLog& log, std::optional<std::string> configPath);
+    MatchHost(ObservationLog& log, std::optional<std::string> configPath, std::string modulePath);
     ~MatchHost();
     MatchHost(const MatchHost&) = delete;
     MatchHost& operator=(const MatchHost&) = delete;
 
     // Loads the module as the mod host does, then applies the saved configuration and the values
-    // of variables that outlived an earlier load through the console, so that the plugin's
-    // callbacks run. Throws pluginsdk::ModuleError for a file that is no plugin module.
-    void load(const std::string& modulePath);
+    // the console kept from an earlier load, so that the plugin's callbacks run. Throws
+    // pluginsdk::ModuleError for a file that is no plugin module.
+    void load();
     void reload();  // unload, then load the same module again
     void unload();
 
@@ -69,41 +54,41 @@ public:
     // A picture of the page, with the mouse over `hoverLabel` when given (native builds only).
     void savePicture(const std::string& path, const std::optional<std::string>& hoverLabel);
 
-    // What the host checks after each command: whether the game's window came to the front, and
-    // whether saved variables changed, which are then saved. A save that fails is reported as an
-    // error of the settings file, and the match goes on.
-    void settle();
+    // After each command. Where the window system cannot be observed, the game's window coming to
+    // the front is seen only here, by asking which window is in front; elsewhere the rig has
+    // reported it as it happened.
+    void reportGameWindowInFront();
+    // After each command: saves the saved variables that changed since the last call. A save that
+    // fails is reported as an error of the settings file, and the match goes on.
+    void saveChangedSettings();
 
     // False once the settings file could not be read or a change could not be saved.
     bool settingsKept() const { return settingsKept_; }
 
 private:
-    void applyAfterLoad(const std::map<std::string, std::string>& outlived);
+    void applyAfterLoad(const std::map<std::string, std::string>& keptByConsole);
     ConfigValues savedValues() const;
-    void save();
+    pluginsdk::ConsoleVariables& console() const { return rig_->host().console(); }
+    void gameWindowCameToFront();                     // game thread
     BakkesMod::Plugin::PluginSettingsWindow& page();  // render thread
     void report(const pluginsdk::PageFrame& frame);
 
     ObservationLog& log_;
     std::optional<std::string> configPath_;
+    std::string modulePath_;
     bool configWritable_ = true;
     bool settingsKept_ = true;
     std::vector<ConfigEntry> pendingConfig_;  // applied at the first load only
     ConfigValues lastSeen_;                   // the saved variables after the latest command
     std::set<std::string> unsaved_;           // changed since the last save that succeeded
-    std::string modulePath_;
-    std::shared_ptr<pluginsdk::ConsoleVariables> console_;
-    std::shared_ptr<pluginsdk::GameSession> game_;
 
     // Declared before what they own, so that they outlive it.
     TaskThread gameThread_;
     TaskThread renderThread_;
 
     // Game thread.
-    std::unique_ptr<pluginsdk::PluginHost> plugins_;
-    std::unique_ptr<pluginsdk::TopLevelWindow> hostWindow_;
-    std::unique_ptr<pluginsdk::TopLevelWindow> gameWindow_;
-    bool gameWindowInFront_ = false;
+    std::unique_ptr<pluginsdk::HostedModule> rig_;
+    bool gameWindowInFront_ = false;  // since the host's own window was last put in front
 
     // Render thread.
     std::unique_ptr<pluginsdk::SettingsWindowHost> settingsWindow_;

@@ -2,20 +2,12 @@
 
 #include <istream>
 #include <string>
-#include <vector>
 
 #include "match_host.h"
 #include "observation_log.h"
 
-// The host's console for a match script: one command a line, `#` starts a comment, a double-quoted
-// text is one word. Lines are byte strings of any content.
-//
-//   NAME VALUE | NAME | cvars            set, print, list console variables
-//   online on|off                        what IsInOnlineGame answers
-//   window open [TITLE] | window close   the game's window
-//   fire kickoff|join|start|"EVENT"      one game event
-//   page | hover LABEL | click LABEL     one frame of the settings page, or a mouse on a widget
-//   reload | unload                      the plugin
+// The host's console for a match script: one command a line (hostCommands() lists them), `#`
+// starts a comment, a double-quoted text is one word. Lines are byte strings of any content.
 class ScriptConsole {
 public:
     ScriptConsole(MatchHost& host, ObservationLog& log);
@@ -33,7 +25,6 @@ private:
     // Carries out one line (a byte-order mark before the first is skipped); false once a line
     // that could not be carried out has been reported.
     bool perform(const std::string& line, int number);
-    void execute(const std::vector<std::string>& words);
 
     MatchHost& host_;
     ObservationLog& log_;

@@ -21,6 +21,7 @@
 #  include "pluginsdk/host/settings_host.h"
 #  include "support/host_program.h"
 #  include "support/module_files.h"
+#  include "support/test_folder.h"
 
 namespace {
 
@@ -127,9 +128,9 @@ bool shows(const ProgramRun& run, const std::string& line) {
 class HostProgramPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("halvane-host-test-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testFolder(
+            "halvane-host-test-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         script = dir / "script.txt";

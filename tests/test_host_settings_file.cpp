@@ -12,6 +12,7 @@
 
 #include "support/host_program.h"
 #include "support/json_line.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::map<std::string, int> linesPerName(const fs::path& config) {
 }
 
 TEST(HostProgramSettingsFile, TwoHostsSavingAtOnceKeepEachOthersChanges) {
-    const fs::path dir = fs::temp_directory_path() / "halvane-host-test-two-hosts";
+    const fs::path dir = testFolder("halvane-host-test-two-hosts");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path config = dir / "config.cfg";

@@ -1,0 +1,16 @@
+#include "support/test_folder.h"
+
+#if defined(_WIN32)
+#  include <process.h>
+#else
+#  include <unistd.h>
+#endif
+
+std::filesystem::path testFolder(const std::string& name) {
+#if defined(_WIN32)
+    const int process = _getpid();
+#else
+    const int process = static_cast<int>(getpid());
+#endif
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(process));
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A folder of its own for one test, under the system's temporary folder: its name holds `name` and
+// the test program's process id, so that test programs of several builds running at once never
+// share one. The caller creates and removes it.
+std::filesystem::path testFolder(const std::string& name);
