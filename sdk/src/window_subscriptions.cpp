@@ -114,15 +114,4 @@ WindowSystemSubscription::~WindowSystemSubscription() {
     *link = subscriber_->next;
 }
 
-bool observeWindowSystem(WindowSystemObserver observer) {
-    static std::mutex* slotMutex = new std::mutex();
-    static auto* slot = new std::unique_ptr<WindowSystemSubscription>();
-    std::lock_guard lock(*slotMutex);
-    slot->reset();
-    if (observer.lookup || observer.message || observer.foreground || observer.refused) {
-        *slot = std::make_unique<WindowSystemSubscription>(std::move(observer));
-    }
-    return WindowSystemSubscription::observable();
-}
-
 }  // namespace pluginsdk

@@ -69,9 +69,4 @@ private:
     std::unique_ptr<detail::WindowSystemSubscriber> subscriber_;
 };
 
-// The host program's and the validator's one observer, until each holds a subscription of its own:
-// replaces the observer this function set before (an empty one ends it) and leaves every
-// WindowSystemSubscription alone. Returns observable().
-PLUGINSDK_API bool observeWindowSystem(WindowSystemObserver observer);
-
 }  // namespace pluginsdk
