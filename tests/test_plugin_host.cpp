@@ -14,6 +14,7 @@
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 #include "support/named_case.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ MakeFile patched(std::size_t (*where)(const std::string&), std::string with) {
 class DamagedModules : public ::testing::TestWithParam<NamedCase<DamageCase>> {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("halvane-damaged-" + std::string(GetParam().name));
+        folder = testFolder("halvane-damaged-" + std::string(GetParam().name));
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ifstream good(halvaneModulePath(), std::ios::binary);
@@ -175,7 +176,7 @@ TEST_P(DamagedModules, AreRefusedWithTheirReasonBeforeTheSystemLoadsThem) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedModules, ::testing::ValuesIn(damageCases), CaseName());
 
 TEST(PluginHost, ANameWithoutAFolderIsAFileInTheWorkingFolder) {
-    const fs::path folder = fs::temp_directory_path() / "halvane-module-by-name";
+    const fs::path folder = testFolder("halvane-module-by-name");
     fs::create_directories(folder);
     fs::copy_file(halvaneModulePath(), folder / "renamed.module",
                   fs::copy_options::overwrite_existing);

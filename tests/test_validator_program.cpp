@@ -10,6 +10,7 @@
 #  include <vector>
 
 #  include "support/module_files.h"
+#  include "support/test_folder.h"
 #  include "support/validator_program.h"
 
 namespace {
@@ -96,7 +97,7 @@ const ValidatorCase validatorCases[] = {
 class ValidatorProgram : public ::testing::TestWithParam<ValidatorCase> {
 protected:
     void SetUp() override {
-        cut = fs::temp_directory_path() / ("halvane-validate-cut-" + std::string(GetParam().name));
+        cut = testFolder("halvane-validate-cut-" + std::string(GetParam().name));
         std::ifstream good(halvaneModulePath(), std::ios::binary);
         std::string bytes(std::istreambuf_iterator<char>(good), {});
         bytes.resize(60000);
