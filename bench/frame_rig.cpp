@@ -5,20 +5,11 @@
 #include <cstddef>
 
 #include "expected_page.h"
+#include "pluginsdk/host/settings_host.h"
 
 namespace bench {
 
-FrameRig::FrameRig() : context_(ImGui::CreateContext()) {
-    ImGui::SetCurrentContext(context_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(640.0f, 360.0f);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-}
+FrameRig::FrameRig() : context_(pluginsdk::createHostGuiContext()) {}
 
 FrameRig::~FrameRig() {
     ImGui::DestroyContext(context_);

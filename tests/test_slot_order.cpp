@@ -16,6 +16,7 @@
 #  include "expected_page.h"
 #  include "pluginsdk/host/gui_internals.h"
 #  include "pluginsdk/host/plugin_host.h"
+#  include "pluginsdk/host/settings_host.h"
 #  include "support/module_files.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
@@ -101,25 +102,12 @@ protected:
     void* pluginPart() const { return owner->get(); }
     void* settingsPart() const { return pluginsdk::settingsWindowOf(**owner); }
 
-    ImGuiContext* newGuiContext() {
-        ImGuiContext* context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(640.0f, 360.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-        return context;
-    }
-
     std::unique_ptr<pluginsdk::ModuleLibrary> module =
         std::make_unique<pluginsdk::ModuleLibrary>(halvaneModulePath());
     std::shared_ptr<pluginsdk::ConsoleVariables> console = pluginsdk::ConsoleVariables::create();
     std::shared_ptr<pluginsdk::GameSession> game = pluginsdk::GameSession::create();
     PluginOwner* owner = nullptr;
-    ImGuiContext* gui = newGuiContext();
+    ImGuiContext* gui = pluginsdk::createHostGuiContext();
     std::vector<std::string> released;
 };
 

@@ -212,25 +212,31 @@ struct SettingsWindowHost::State {
     }
 };
 
-SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
-    : state_(std::make_unique<State>()) {
-    state_->windowTitle = std::move(windowTitle);
+ImGuiContext* createHostGuiContext() {
     IMGUI_CHECKVERSION();
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    state_->context = ImGui::CreateContext();
-    ImGui::SetCurrentContext(state_->context);
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    io.SetClipboardTextFn = &State::captureLog;
-    io.ClipboardUserData = state_.get();
     io.DisplaySize = DisplaySize;
     io.DeltaTime = FrameSeconds;
-    io.MousePos = MouseAway;
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return context;
+}
+
+SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
+    : state_(std::make_unique<State>()) {
+    state_->windowTitle = std::move(windowTitle);
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    state_->context = createHostGuiContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.SetClipboardTextFn = &State::captureLog;
+    io.ClipboardUserData = state_.get();
+    io.MousePos = MouseAway;
     ImGui::SetCurrentContext(previous);
 }
 

@@ -38,6 +38,10 @@ struct PageFrame {
     std::optional<std::string> tooltip;
 };
 
+// A new Dear ImGui context as the host makes one, left current: the settings window's display size
+// and frame time, no settings or log file, its font atlas built. The caller destroys it.
+ImGuiContext* createHostGuiContext();
+
 // The host's settings window: its own Dear ImGui context (display, fonts, mouse) in which it opens
 // a window and lets a plugin's page draw into it, one frame at a time. Input reaches the page only
 // as a player's would: a mouse that moves, presses and releases. Use from one thread at a time.
