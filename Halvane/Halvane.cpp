@@ -71,7 +71,7 @@ std::shared_ptr<CVarManagerWrapper> sharedCvarManager;
 // discards them before the plugin object dies.
 struct StoreMode {
     Halvane* plugin;
-    void operator()(std::string, CVarWrapper changed) const {
+    void operator()(std::string, const CVarWrapper& changed) const {
         plugin->mode.store(changed.getIntValue(), std::memory_order_relaxed);
     }
 };
@@ -79,7 +79,7 @@ struct StoreMode {
 template <std::atomic<bool> Halvane::*Field>
 struct StoreSwitch {
     Halvane* plugin;
-    void operator()(std::string, CVarWrapper changed) const {
+    void operator()(std::string, const CVarWrapper& changed) const {
         (plugin->*Field).store(changed.getBoolValue(), std::memory_order_relaxed);
     }
 };

@@ -8,10 +8,13 @@ set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(HALVANE_MSVC_STL_DIR "" CACHE PATH "Microsoft's standard library headers (stl/inc at vs-2022-17.9)")
 set(HALVANE_WINE_INCLUDE_DIR /usr/include/wine/wine CACHE PATH "Wine's msvcrt and windows headers")
 set(HALVANE_WINE_DLL_DIR /usr/lib/x86_64-linux-gnu/wine/x86_64-windows
-    CACHE PATH "Wine's PE DLLs, whose exports the import libraries are made from")
+    CACHE PATH "Wine's PE DLLs: the Visual C++ runtime's exports when Microsoft's cannot be had")
+set(HALVANE_MINGW_IMPORT_LIBRARY_DIR /usr/x86_64-w64-mingw32/lib
+    CACHE PATH "mingw-w64's import libraries, made from Windows' own DLLs: the system DLLs' exports")
 # The configure step's compiler checks read this file again in projects of their own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES
-     HALVANE_MSVC_STL_DIR HALVANE_WINE_INCLUDE_DIR HALVANE_WINE_DLL_DIR)
+     HALVANE_MSVC_STL_DIR HALVANE_WINE_INCLUDE_DIR HALVANE_WINE_DLL_DIR
+     HALVANE_MINGW_IMPORT_LIBRARY_DIR)
 if(NOT EXISTS "${HALVANE_MSVC_STL_DIR}/yvals_core.h")
   message(FATAL_ERROR "HALVANE_MSVC_STL_DIR (\"${HALVANE_MSVC_STL_DIR}\") is not Microsoft's STL "
                       "headers: set it to the stl/inc folder of microsoft/STL at tag vs-2022-17.9")

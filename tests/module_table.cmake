@@ -1,9 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless MODULE (an ELF or PE file, FORMAT, in the C++ ABI ABI) exports exactly what
 # Halvane/exports.cmake, EXPORTS, lists for them, and, a DLL, imports only system libraries, the C
-# and C++ runtime the ABI's compiler uses and the host's SDK library. TOOL is nm for an ELF file and
-# objdump for a PE file.
+# and C++ runtime the ABI's compiler uses and the host's SDK library, and from that library only
+# the host operations of Halvane/host_operations.cmake, HOST_OPERATIONS. TOOL is nm for an ELF file
+# and objdump (GNU's or LLVM's) for a PE file.
 include(${EXPORTS})
+include(${HOST_OPERATIONS})
 halvane_module_exports(${ABI} ${FORMAT} roles expected)
 
 if(FORMAT STREQUAL "ELF")
@@ -33,6 +35,23 @@ if(FORMAT STREQUAL "PE")
         endif()
     endforeach()
     message(STATUS "imports: ${imports}")
+
+    # The rows of pluginsdk.dll's import table: GNU objdump's "VMA HINT NAME", llvm-objdump's
+    # "HINT NAME", up to the empty line that ends the table.
+    halvane_host_operations(${ABI} host_operations)
+    string(REGEX MATCH "DLL Name: pluginsdk\\.dll\n[^\n]*Hint/Ord[^\n]*\n(([^\n]+\n)*)" _
+           "${listing}")
+    string(REGEX MATCHALL "[^\n]+" rows "${CMAKE_MATCH_1}")
+    foreach(row IN LISTS rows)
+        string(REGEX REPLACE "^[ \t]*([0-9a-f]+[ \t]+)?[0-9]+[ \t]+([^ \t]+).*$" "\\2" name
+               "${row}")
+        if(NOT name IN_LIST host_operations)
+            message(FATAL_ERROR "the module imports ${name} from pluginsdk.dll, which is no host "
+                                "operation the plugin relies on")
+        endif()
+    endforeach()
+    list(LENGTH rows count)
+    message(STATUS "host operations imported: ${count}")
 endif()
 
 # One exported name a row: nm's "ADDRESS TYPE NAME", GNU objdump's "[ORDINAL] NAME" in its name

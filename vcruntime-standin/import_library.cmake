@@ -1,17 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Writes OUTPUT, the import library of DLL: every name DLL's export table holds, by name, except
-# those in OMIT (separated by commas).
-execute_process(COMMAND ${READOBJ} --coff-exports ${DLL}
-                OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${READOBJ} failed on ${DLL}")
-endif()
-string(REGEX MATCHALL "\n  Name: [^\n]+" names "${listing}")
-get_filename_component(dll_name ${DLL} NAME)
-set(definition "LIBRARY ${dll_name}\nEXPORTS\n")
+# Writes OUTPUT, the import library of DLL (a file name): every name of LIST (an export list, one
+# name a line), except those in OMIT (separated by commas).
+file(STRINGS ${LIST} names)
 string(REPLACE "," ";" omitted "${OMIT}")
+set(definition "LIBRARY ${DLL}\nEXPORTS\n")
 foreach(name IN LISTS names)
-    string(REGEX REPLACE "^\n  Name: " "" name "${name}")
     if(NOT name IN_LIST omitted)
         string(APPEND definition "    \"${name}\"\n")
     endif()
@@ -20,7 +13,7 @@ get_filename_component(output_dir ${OUTPUT} DIRECTORY)
 get_filename_component(stem ${OUTPUT} NAME_WE)
 set(definition_file ${output_dir}/${stem}.def)
 file(WRITE ${definition_file} "${definition}")
-execute_process(COMMAND ${DLLTOOL} -m i386:x86-64 -D ${dll_name} -d ${definition_file} -l ${OUTPUT}
+execute_process(COMMAND ${DLLTOOL} -m i386:x86-64 -D ${DLL} -d ${definition_file} -l ${OUTPUT}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${DLLTOOL} failed on ${definition_file}")
