@@ -18,3 +18,24 @@ function(halvane_add_wine_test name target)
     set_tests_properties(${name} PROPERTIES
         FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 600)
 endfunction()
+
+# halvane_add_microsoft_runtime_test(NAME FOLDER TARGET [ARGS...]): runs TARGET's copy in FOLDER,
+# beside Microsoft's own Visual C++ runtime DLLs, which Wine must load in place of its builtin ones
+# (wine-microsoft-runtime.sh checks that it did). Without those DLLs the entry reports itself
+# skipped.
+set(HALVANE_MICROSOFT_RUNTIME_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine-microsoft-runtime.sh)
+function(halvane_add_microsoft_runtime_test name folder target)
+    if(HALVANE_MICROSOFT_RUNTIME_DIR)
+        add_test(NAME ${name}
+                 COMMAND sh ${HALVANE_MICROSOFT_RUNTIME_SCRIPT} ${HALVANE_WINE_SESSION}
+                         ${folder}/${name}.loaddll.log ${folder}/$<TARGET_FILE_NAME:${target}> ${ARGN}
+                 WORKING_DIRECTORY ${folder})
+    else()
+        add_test(NAME ${name}
+                 COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${name}: Microsoft's runtime DLLs "
+                         "(${HALVANE_MICROSOFT_RUNTIME_PACKAGE}) could not be had")
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 600
+        SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endfunction()

@@ -48,6 +48,11 @@ set(_msvc_flags "-fms-compatibility -fms-extensions -fms-compatibility-version=1
                 "-DWINE_UNICODE_NATIVE -D_USE_STD_VECTOR_ALGORITHMS=0")
 string(JOIN " " CMAKE_C_FLAGS_INIT ${_msvc_flags})
 string(JOIN " " CMAKE_CXX_FLAGS_INIT ${_msvc_flags})
+# The debug directory names the PDB by its file name alone, as a Visual C++ release build of a
+# player's DLL does, and no folder of the build machine.
+foreach(_kind EXE SHARED MODULE)
+  set(CMAKE_${_kind}_LINKER_FLAGS_INIT "-Xlinker /pdbaltpath:%_PDB%")
+endforeach()
 # Only the compiler is checked at configure time; the run-time libraries are built with the tree.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # Windows threads need no library. Checks that would have to link to tell are answered here, or
