@@ -43,9 +43,10 @@ set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${_system_includes})
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${_system_includes})
 set(CMAKE_RC_STANDARD_INCLUDE_DIRECTORIES ${_system_includes})
 # Visual C++ 2022 17.8; wchar_t as Windows has it (Wine's headers would make WCHAR a char16_t);
-# the standard library's vectorised algorithms live in its separately built part.
+# the standard library's vectorised algorithms live in its separately built part; stack protection
+# as Visual C++ gives it by default (/GS), with the security cookie of the stand-in's start-up code.
 set(_msvc_flags "-fms-compatibility -fms-extensions -fms-compatibility-version=19.38"
-                "-DWINE_UNICODE_NATIVE -D_USE_STD_VECTOR_ALGORITHMS=0")
+                "-DWINE_UNICODE_NATIVE -D_USE_STD_VECTOR_ALGORITHMS=0 -fstack-protector-strong")
 string(JOIN " " CMAKE_C_FLAGS_INIT ${_msvc_flags})
 string(JOIN " " CMAKE_CXX_FLAGS_INIT ${_msvc_flags})
 # The debug directory names the PDB by its file name alone, as a Visual C++ release build of a

@@ -4,9 +4,12 @@
 
 #include "startup.h"
 
-extern "C" BOOL WINAPI _DllMainCRTStartup(HINSTANCE, DWORD reason, LPVOID) {
+extern "C" __attribute__((no_stack_protector)) BOOL WINAPI _DllMainCRTStartup(HINSTANCE,
+                                                                              DWORD reason,
+                                                                              LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
+        __security_init_cookie();
         return vcruntime_standin::useModuleExitTable() && vcruntime_standin::runInitializers();
     case DLL_PROCESS_DETACH:
         vcruntime_standin::runModuleExitTable();

@@ -13,7 +13,8 @@ _ACRTIMP char*** __cdecl __p___argv();
 // The program's own main, whatever parameters it declares: the arguments are passed in registers.
 int programMain(int argc, char** argv, char** environment) __asm__("main");
 
-extern "C" int mainCRTStartup() {
+extern "C" __attribute__((no_stack_protector)) int mainCRTStartup() {
+    __security_init_cookie();
     _set_app_type(_crt_console_app);
     if (_configure_narrow_argv(_crt_argv_unexpanded_arguments) != 0 ||
         _initialize_narrow_environment() != 0 || !vcruntime_standin::runInitializers()) {

@@ -16,3 +16,7 @@ void runModuleExitTable();
 void releaseTypeNames();
 
 }  // namespace vcruntime_standin
+
+// Seeds the module's security cookie unless the loader has; the entry points call it first, and
+// keep no cookie in their own frames.
+extern "C" void __cdecl __security_init_cookie();
