@@ -128,8 +128,8 @@ constexpr LONG InfoLengthMismatch = static_cast<LONG>(0xC0000004);
 // under Wine.
 DWORD handleCountOf(HANDLE process) {
     using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<Query>(
-        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation"));
+    const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
     if (query == nullptr) return 0;
     std::vector<BYTE> table(1 << 16);
     LONG status = 0;
