@@ -3,7 +3,7 @@
 // flat. The host is driven through pipes, a command at a time, and looked at between commands.
 //
 // Only for the module a player takes, in the Microsoft C++ ABI. The mingw-w64 module links its own
-// C++ runtime in and is not held to it: over a thousand rounds its host grew by about 75 KiB of
+// C++ runtime in and is not held to it: over a thousand rounds its host grew by about 73 KiB of
 // committed memory a round and by 2 handles.
 #if defined(_WIN32) && defined(_MSC_VER)
 #  include <gtest/gtest.h>
