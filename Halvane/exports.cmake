@@ -2,8 +2,8 @@
 # plain names, and the plugin base's members under the names of the C++ ABI the module is built in.
 # The version script, the module checks and the tests of the plugin base all read this table.
 #
-# Rows of ROLE, the Itanium name (g++, mingw-w64) and the Microsoft name (Visual C++, clang in its
-# mode); "-" where that ABI has no such export.
+# Rows of ROLE, the Itanium name (g++, for the native build) and the Microsoft name (Visual C++,
+# clang in its mode, for the Windows build); "-" where that ABI has no such export.
 set(HALVANE_MODULE_EXPORTS
     GET_PLUGIN getPlugin getPlugin
     DELETE_ME deleteMe deleteMe
@@ -33,13 +33,10 @@ set(HALVANE_MODULE_EXPORTS
         "?onLoad@BakkesModPlugin@Plugin@BakkesMod@@UEAAXXZ"
     ON_UNLOAD _ZN9BakkesMod6Plugin15BakkesModPlugin8onUnloadEv
         "?onUnload@BakkesModPlugin@Plugin@BakkesMod@@UEAAXXZ")
-# A DLL built by mingw-w64 keeps the type's name inside it: its type information compares by the
-# name's address, never across modules. ELF modules export it.
-set(HALVANE_EXPORTS_ELF_ONLY TYPE_NAME)
 
-# halvane_module_exports(<ITANIUM|MICROSOFT> <ELF|PE> <roles> <names>): the roles and names of
-# what the module exports in that C++ ABI and file format, in table order.
-function(halvane_module_exports abi format roles_out names_out)
+# halvane_module_exports(<ITANIUM|MICROSOFT> <roles> <names>): the roles and names of what the
+# module exports in that C++ ABI, in table order.
+function(halvane_module_exports abi roles_out names_out)
     if(abi STREQUAL "ITANIUM")
         set(column 1)
     else()
@@ -53,7 +50,7 @@ function(halvane_module_exports abi format roles_out names_out)
         list(GET HALVANE_MODULE_EXPORTS ${at} role)
         math(EXPR at "${at} + ${column}")
         list(GET HALVANE_MODULE_EXPORTS ${at} name)
-        if(NOT name STREQUAL "-" AND (format STREQUAL "ELF" OR NOT role IN_LIST HALVANE_EXPORTS_ELF_ONLY))
+        if(NOT name STREQUAL "-")
             list(APPEND roles ${role})
             list(APPEND names "${name}")
         endif()

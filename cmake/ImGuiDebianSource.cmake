@@ -1,27 +1,19 @@
-# Dear ImGui for the Windows build, taken from Debian's own `imgui` source
-# package, at the version of the machine's libimgui-dev, so that it is the
-# exact release the native build uses: HALVANE_IMGUI_RELEASE.
+# Dear ImGui's sources from Debian's own `imgui` source package, pinned by its version and by the
+# SHA-256 of its upstream tarball: the release the native build's libimgui-dev is built from. The
+# Debian delta only adds a Makefile, so that tarball is all the build takes, and dpkg-source is not
+# needed.
 #
-# Result: static library target `imgui_windows` (core sources only, include
-# directory PUBLIC) and cache variable IMGUI_SOURCE_DIR (unpacked tree).
-#
-# The fetch uses a private apt state under the build tree, with source entries
-# made from the machine's own archive entries; the machine's apt configuration
-# and state are never written. It runs once: a second configure reuses
-# IMGUI_SOURCE_DIR. Point IMGUI_SOURCE_DIR at an unpacked tree beforehand to
-# skip the fetch entirely.
+# halvane_fetch_imgui_debian(<out_dir>): the unpacked tree, _deps/imgui-debian/imgui in the build
+# tree. The fetch uses a private apt state beside it, with source entries made from the machine's
+# own archive entries; the machine's apt configuration and state are never written. A later
+# configure reuses the tree while the pinned hash is the one it was unpacked from.
 include_guard(GLOBAL)
 
-execute_process(COMMAND dpkg-query -W -f=\${source:Version} libimgui-dev
-  OUTPUT_VARIABLE _imgui_native_version RESULT_VARIABLE _imgui_query ERROR_QUIET)
-if(NOT _imgui_query EQUAL 0 OR _imgui_native_version STREQUAL "")
-  set(_imgui_native_version "${HALVANE_IMGUI_RELEASE}+ds-1")
-endif()
-set(IMGUI_DEBIAN_VERSION "${_imgui_native_version}" CACHE STRING "Debian source version of imgui to fetch")
-set(IMGUI_SOURCE_DIR "" CACHE PATH "Unpacked Dear ImGui tree (filled in by the fetch)")
+set(HALVANE_IMGUI_DEBIAN_VERSION "${HALVANE_IMGUI_RELEASE}+ds-1")
+set(HALVANE_IMGUI_DEBIAN_ORIG_SHA256 0dace0e8e57d298eb6e93af12dc19420cb96330832f6495c733b90aeeef11f64)
 
-# The machine's archive entries, turned into source entries: deb822 stanzas
-# of type deb, and one-line "deb" entries.
+# The machine's archive entries, turned into source entries: deb822 stanzas of type deb, and
+# one-line "deb" entries.
 function(_imgui_debian_source_entries out_deb822 out_oneline)
   set(deb822 "")
   file(GLOB stanza_files /etc/apt/sources.list.d/*.sources)
@@ -42,8 +34,9 @@ function(_imgui_debian_source_entries out_deb822 out_oneline)
   set(${out_oneline} "${oneline}" PARENT_SCOPE)
 endfunction()
 
-function(_imgui_debian_fetch out_dir)
-  set(root "${CMAKE_BINARY_DIR}/_deps/imgui-debian")
+# Downloads the source package into <root>/download, checks its upstream tarball against the
+# pinned hash and unpacks it as <root>/imgui.
+function(_imgui_debian_download root)
   set(apt "${root}/apt")
   file(REMOVE_RECURSE "${root}")
   file(MAKE_DIRECTORY "${apt}/lists/partial" "${apt}/cache/archives/partial"
@@ -62,7 +55,7 @@ function(_imgui_debian_fetch out_dir)
     # The private tree is not readable by apt's _apt sandbox user.
     -o "APT::Sandbox::User=root")
 
-  foreach(step "update" "source;--download-only;imgui=${IMGUI_DEBIAN_VERSION}")
+  foreach(step "update" "source;--download-only;imgui=${HALVANE_IMGUI_DEBIAN_VERSION}")
     execute_process(COMMAND apt-get ${apt_opts} ${step}
       WORKING_DIRECTORY "${root}/download"
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -73,11 +66,14 @@ function(_imgui_debian_fetch out_dir)
     endif()
   endforeach()
 
-  # The Debian delta only adds a Makefile, so the upstream tarball suffices
-  # and dpkg-source is not needed.
   file(GLOB orig "${root}/download/imgui_*.orig.tar.*")
-  if(NOT orig)
-    message(FATAL_ERROR "No imgui .orig tarball in ${root}/download")
+  list(LENGTH orig count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "Not one imgui .orig tarball in ${root}/download: ${orig}")
+  endif()
+  file(SHA256 "${orig}" hash)
+  if(NOT hash STREQUAL HALVANE_IMGUI_DEBIAN_ORIG_SHA256)
+    message(FATAL_ERROR "${orig} has SHA-256 ${hash}, expected ${HALVANE_IMGUI_DEBIAN_ORIG_SHA256}")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${orig}"
     WORKING_DIRECTORY "${root}/src" RESULT_VARIABLE rc)
@@ -85,25 +81,19 @@ function(_imgui_debian_fetch out_dir)
   if(NOT rc EQUAL 0 OR NOT EXISTS "${tree}/imgui.h")
     message(FATAL_ERROR "Unpacking ${orig} failed")
   endif()
-  set(${out_dir} "${tree}" PARENT_SCOPE)
+  file(RENAME "${tree}" "${root}/imgui")
+  file(WRITE "${root}/imgui.sha256" "${hash}")
 endfunction()
 
-if(NOT EXISTS "${IMGUI_SOURCE_DIR}/imgui.h")
-  message(STATUS "Fetching Debian source imgui ${IMGUI_DEBIAN_VERSION}")
-  _imgui_debian_fetch(_imgui_dir)
-  set(IMGUI_SOURCE_DIR "${_imgui_dir}" CACHE PATH "Unpacked Dear ImGui tree (filled in by the fetch)" FORCE)
-endif()
-
-file(STRINGS "${IMGUI_SOURCE_DIR}/imgui.h" _imgui_ver REGEX "^#define IMGUI_VERSION +\"")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" _imgui_ver "${_imgui_ver}")
-if(NOT _imgui_ver STREQUAL HALVANE_IMGUI_RELEASE)
-  message(FATAL_ERROR "${IMGUI_SOURCE_DIR} is Dear ImGui ${_imgui_ver}, expected ${HALVANE_IMGUI_RELEASE}")
-endif()
-message(STATUS "Dear ImGui ${_imgui_ver}: ${IMGUI_SOURCE_DIR}")
-
-add_library(imgui_windows STATIC
-  "${IMGUI_SOURCE_DIR}/imgui.cpp"
-  "${IMGUI_SOURCE_DIR}/imgui_draw.cpp"
-  "${IMGUI_SOURCE_DIR}/imgui_tables.cpp"
-  "${IMGUI_SOURCE_DIR}/imgui_widgets.cpp")
-target_include_directories(imgui_windows SYSTEM PUBLIC "${IMGUI_SOURCE_DIR}")
+function(halvane_fetch_imgui_debian out_dir)
+  set(root "${CMAKE_BINARY_DIR}/_deps/imgui-debian")
+  set(unpacked_from "")
+  if(EXISTS "${root}/imgui.sha256")
+    file(READ "${root}/imgui.sha256" unpacked_from)
+  endif()
+  if(NOT unpacked_from STREQUAL HALVANE_IMGUI_DEBIAN_ORIG_SHA256 OR NOT EXISTS "${root}/imgui/imgui.h")
+    message(STATUS "Fetching Debian source imgui ${HALVANE_IMGUI_DEBIAN_VERSION}")
+    _imgui_debian_download("${root}")
+  endif()
+  set(${out_dir} "${root}/imgui" PARENT_SCOPE)
+endfunction()

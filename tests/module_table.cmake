@@ -1,12 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless MODULE (an ELF or PE file, FORMAT, in the C++ ABI ABI) exports exactly what
-# Halvane/exports.cmake, EXPORTS, lists for them, and, a DLL, imports only system libraries, the C
-# and C++ runtime the ABI's compiler uses and the host's SDK library, and from that library only
-# the host operations of Halvane/host_operations.cmake, HOST_OPERATIONS. TOOL is nm for an ELF file
-# and objdump (GNU's or LLVM's) for a PE file.
+# Halvane/exports.cmake, EXPORTS, lists for that ABI, and, a DLL, imports only system libraries, the
+# Visual C++ runtime and the host's SDK library, and from that library only the host operations of
+# Halvane/host_operations.cmake, HOST_OPERATIONS. TOOL is nm for an ELF file and llvm-objdump for a
+# PE file.
 include(${EXPORTS})
 include(${HOST_OPERATIONS})
-halvane_module_exports(${ABI} ${FORMAT} roles expected)
+halvane_module_exports(${ABI} roles expected)
 
 if(FORMAT STREQUAL "ELF")
     execute_process(COMMAND ${TOOL} -D --defined-only ${MODULE}
@@ -19,12 +19,8 @@ if(NOT status EQUAL 0)
 endif()
 
 if(FORMAT STREQUAL "PE")
-    if(ABI STREQUAL "MICROSOFT")
-        set(allowed "kernel32|user32|imm32|advapi32|ntdll|vcruntime140|vcruntime140_1|msvcp140"
-                    "ucrtbase|api-ms-win-crt-[a-z0-9-]+|pluginsdk")
-    else()
-        set(allowed "kernel32|user32|msvcrt|ucrtbase|advapi32|ntdll|api-ms-win-[a-z0-9-]+|pluginsdk")
-    endif()
+    set(allowed "kernel32|user32|imm32|advapi32|ntdll|vcruntime140|vcruntime140_1|msvcp140"
+                "ucrtbase|api-ms-win-crt-[a-z0-9-]+|pluginsdk")
     list(JOIN allowed "|" allowed)
     string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${listing}")
     foreach(line IN LISTS imports)
@@ -36,8 +32,8 @@ if(FORMAT STREQUAL "PE")
     endforeach()
     message(STATUS "imports: ${imports}")
 
-    # The rows of pluginsdk.dll's import table: GNU objdump's "VMA HINT NAME", llvm-objdump's
-    # "HINT NAME", up to the empty line that ends the table.
+    # The rows of pluginsdk.dll's import table, llvm-objdump's "HINT NAME", up to the empty line
+    # that ends the table.
     halvane_host_operations(${ABI} host_operations)
     string(REGEX MATCH "DLL Name: pluginsdk\\.dll\n[^\n]*Hint/Ord[^\n]*\n(([^\n]+\n)*)" _
            "${listing}")
@@ -54,15 +50,11 @@ if(FORMAT STREQUAL "PE")
     message(STATUS "host operations imported: ${count}")
 endif()
 
-# One exported name a row: nm's "ADDRESS TYPE NAME", GNU objdump's "[ORDINAL] NAME" in its name
-# pointer table, llvm-objdump's "ORDINAL RVA NAME" in its export table. A table ends at the first
-# empty line: the relocations further on look alike.
+# One exported name a row: nm's "ADDRESS TYPE NAME", llvm-objdump's "ORDINAL RVA NAME" in its
+# export table. The table ends at the first empty line: the relocations further on look alike.
 if(FORMAT STREQUAL "ELF")
     string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [^\n]+" rows "${listing}")
     set(row_start "^[0-9a-fA-F]+ [A-Za-z] ")
-elseif(listing MATCHES "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([^\n]+\n)*)")
-    string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" rows "${CMAKE_MATCH_1}")
-    set(row_start "^\\[ *[0-9]+\\] ")
 else()
     string(REGEX MATCH "Ordinal +RVA +Name\n(([^\n]+\n)*)" table "${listing}")
     string(REGEX MATCHALL "\n +[0-9]+ +0x[0-9a-f]+ +[^\n]+" rows "\n${CMAKE_MATCH_1}")

@@ -1,10 +1,6 @@
 // A thousand reloads in halvane-host on Windows: after every unload the module is no longer
 // mapped into the host's process, and after the first load the host's handles and memory stay
 // flat. The host is driven through pipes, a command at a time, and looked at between commands.
-//
-// Only for the module a player takes, in the Microsoft C++ ABI. The mingw-w64 module links its own
-// C++ runtime in and is not held to it: over a thousand rounds its host grew by about 73 KiB of
-// committed memory a round and by 2 handles.
 #if defined(_WIN32) && defined(_MSC_VER)
 #  include <gtest/gtest.h>
 
