@@ -39,6 +39,8 @@ if(WIN32)
             "${_imgui_dir} is Dear ImGui ${_imgui_version}, expected ${HALVANE_IMGUI_RELEASE}")
     endif()
     message(STATUS "Dear ImGui ${_imgui_version}: ${_imgui_dir}")
+    # The folder in use, whose licence texts the release zip carries.
+    set(HALVANE_IMGUI_DIR "${_imgui_dir}")
 
     add_library(imgui_windows STATIC
         "${_imgui_dir}/imgui.cpp"
