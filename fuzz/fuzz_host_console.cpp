@@ -14,6 +14,7 @@
 #include "config_file.h"
 #include "match_host.h"
 #include "observation_log.h"
+#include "pluginsdk/host/program_folder.h"
 #include "script_console.h"
 #include "support/json_line.h"
 #include "support/property.h"
@@ -36,10 +37,11 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// A settings file of this process's own, in the folder the fuzzer runs in; gone at exit.
+// A settings file of this process's own, in the build folder beside the program; gone at exit
+// (an input that crashes the program leaves it for a look).
 const std::filesystem::path& configPath() {
-    static const std::filesystem::path folder =
-        std::filesystem::current_path() / ("host_console-" + std::to_string(getpid()));
+    static const std::filesystem::path folder = std::filesystem::path(pluginsdk::programFolder()) /
+                                                ("host_console-" + std::to_string(getpid()));
     static const std::filesystem::path path = [] {
         std::filesystem::create_directories(folder);
         std::atexit([] { std::filesystem::remove_all(folder); });
