@@ -151,14 +151,17 @@ void checkMerge(const Merge& merge) {
         require(!after.empty() && after[0].starts_with("#"), "a new file says what it is");
     require(after.size() >= before.size() + offset, "the merge keeps every line");
 
+    const bool crlf = !before.empty() && !before[0].empty() && before[0].back() == '\r';
+    const bool added = after.size() > before.size() + offset;
     std::set<std::string> named;
     for (std::size_t i = 0; i < before.size(); ++i) {
         const std::string& old = before[i];
         std::string now = after[i + offset];
-        // The last line, had it no line feed, may take the file's line end when lines follow.
-        if (i + 1 == before.size() && merge.text.back() != '\n' && now.size() == old.size() + 1 &&
-            now.back() == '\r')
+        // The last line, had it no line feed, takes the file's line end when lines follow it.
+        if (i + 1 == before.size() && merge.text.back() != '\n' && added && crlf) {
+            require(now.ends_with('\r'), "the last line takes the file's line end");
             now.pop_back();
+        }
         const std::string name = nameSetBy(old, i == 0);
         std::string value;
         bool owned = false;
@@ -179,7 +182,6 @@ void checkMerge(const Merge& merge) {
     }
     // Then a line for each variable no line names, in the host's order.
     std::size_t at = before.size() + offset;
-    const bool crlf = !before.empty() && !before[0].empty() && before[0].back() == '\r';
     for (const auto& [name, value] : merge.values) {
         if (named.count(name)) continue;
         require(at < after.size() && after[at] == name + " " + value + (crlf ? "\r" : ""),
