@@ -15,8 +15,9 @@ target_compile_options(halvane_warnings INTERFACE
     "$<$<BOOL:${HALVANE_WARNINGS_AS_ERRORS}>:${_halvane_warnings_as_errors}>")
 add_library(halvane::warnings ALIAS halvane_warnings)
 
-# Shared libraries of ours resolve every symbol at link time.
-if(NOT WIN32)
+# Shared libraries of ours resolve every symbol at link time; but clang's sanitizer runtimes are
+# linked into the program alone, so a sanitized library leaves their symbols to it.
+if(NOT WIN32 AND NOT (HALVANE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     add_library(halvane_no_undefined INTERFACE)
     target_link_options(halvane_no_undefined INTERFACE LINKER:-z,defs)
 else()

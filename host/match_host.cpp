@@ -189,13 +189,18 @@ void MatchHost::report(const pluginsdk::PageFrame& frame) {
 }
 
 void MatchHost::drawPage() {
-    report(renderThread_.call([this] { return settingsWindow_->view(page()); }));
+    report(renderThread_.call([this] {
+        // page() first: without a plugin there is no settings window to call.
+        BakkesMod::Plugin::PluginSettingsWindow& shown = page();
+        return settingsWindow_->view(shown);
+    }));
 }
 
 void MatchHost::hover(const std::string& label) {
     auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
-        if (!settingsWindow_->hover(page(), label)) return std::nullopt;
-        return settingsWindow_->view(page());
+        BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
+        if (!settingsWindow_->hover(loaded, label)) return std::nullopt;
+        return settingsWindow_->view(loaded);
     });
     if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
     report(*shown);
@@ -203,8 +208,9 @@ void MatchHost::hover(const std::string& label) {
 
 void MatchHost::click(const std::string& label) {
     auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
-        if (!settingsWindow_->click(page(), label)) return std::nullopt;
-        return settingsWindow_->view(page());
+        BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
+        if (!settingsWindow_->click(loaded, label)) return std::nullopt;
+        return settingsWindow_->view(loaded);
     });
     if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
     report(*shown);

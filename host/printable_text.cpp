@@ -122,7 +122,13 @@ std::string terminalText(const std::string& text) {
 
 std::string excerpt(const std::string& text) {
     if (text.size() <= MaxEchoedBytes) return text;
-    std::size_t end = MaxEchoedBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;
+    // The cut comes before the first character that would cross the limit; a byte that is not
+    // part of valid UTF-8 is a character of its own.
+    std::size_t end = 0;
+    for (std::size_t next = 0; next <= MaxEchoedBytes;) {
+        end = next;
+        const std::size_t length = utf8SequenceLength(text, next);
+        next += length == 0 ? 1 : length;
+    }
     return text.substr(0, end) + "...";
 }

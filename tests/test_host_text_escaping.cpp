@@ -78,6 +78,9 @@ TEST(HostTextEscaping, AnExcerptNeverEndsInsideACharacter) {
     // A two-byte character that would straddle the cut is left out whole.
     const std::string straddling = std::string(MaxEchoedBytes - 1, 'x') + "\xC3\xA9";
     EXPECT_EQ(excerpt(straddling), std::string(MaxEchoedBytes - 1, 'x') + "...");
+    // A byte that is no part of UTF-8 is a character of its own: a run of them is cut at the limit.
+    const std::string stray = "window" + std::string(MaxEchoedBytes, '\x8F');
+    EXPECT_EQ(excerpt(stray), stray.substr(0, MaxEchoedBytes) + "...");
 }
 
 }  // namespace
