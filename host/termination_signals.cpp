@@ -1,10 +1,11 @@
 #include "termination_signals.h"
 
 #include <atomic>
-#include <csignal>
 
 #if defined(_WIN32)
 #  include <windows.h>
+#else
+#  include <csignal>
 #endif
 
 namespace {
