@@ -12,7 +12,6 @@ namespace {
 
 // Lock-free, so the handlers may use them.
 std::atomic<int> savesUnderWay{0};
-std::atomic<int> deferredSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 #if defined(_WIN32)
@@ -26,6 +25,9 @@ BOOL WINAPI onConsoleEvent(DWORD) {
 #else
 
 constexpr int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The signal that came during a save, 0 for none.
+std::atomic<int> deferredSignal{0};
 
 // The signal's own default action, so that the program ends as the signal says.
 void endBy(int signal) {

@@ -4,6 +4,7 @@
 #if !defined(_WIN32)
 #  include <fcntl.h>
 #  include <imgui.h>
+#  include <poll.h>
 #  include <stb/stb_image.h>
 #  include <sys/socket.h>
 #  include <sys/stat.h>
@@ -11,6 +12,7 @@
 #  include <unistd.h>
 
 #  include <algorithm>
+#  include <atomic>
 #  include <cfloat>
 #  include <filesystem>
 #  include <functional>
@@ -347,26 +349,31 @@ class PictureIntoASpecialFile : public HostProgramPicture,
 TEST_P(PictureIntoASpecialFile, IsWrittenAsItIsAndStays) {
     const SpecialFileCase& c = GetParam().row;
     const std::string path = c.make(dir);
-    // A reader for a pipe, which the writer waits for.
+    // A reader for a pipe, open before the run so that the writer need not wait; it reads until
+    // the run has ended, whether or not a writer came.
     std::string piped;
+    std::atomic<bool> ran{false};
     std::thread reader;
     struct stat node {};
     ASSERT_EQ(stat(path.c_str(), &node), 0);
     if (S_ISFIFO(node.st_mode)) {
-        reader = std::thread([&] {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            piped = bytes.str();
+        const int in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(in, 0);
+        reader = std::thread([&piped, &ran, in] {
+            char buffer[4096];
+            for (bool last = false; !last;) {
+                last = ran;
+                pollfd waiting{in, POLLIN, 0};
+                poll(&waiting, 1, 50);
+                for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;)
+                    piped.append(buffer, static_cast<std::size_t>(got));
+            }
+            close(in);
         });
     }
     const ProgramRun run = picture(path);
-    if (reader.joinable()) {
-        // A reader still waiting for a writer that never came gets the end of the file.
-        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) close(writer);
-        reader.join();
-    }
+    ran = true;
+    if (reader.joinable()) reader.join();
     EXPECT_EQ(run.exitStatus, c.exitStatus) << ::testing::PrintToString(run.lines);
     if (!c.error.empty()) {
         EXPECT_TRUE(shows(run, "halvane-host: cannot write " + path + ": " + c.error))
