@@ -1,7 +1,6 @@
 #include "file_lock.h"
 
 #include <chrono>
-#include <thread>
 
 #include "whole_file.h"
 
@@ -15,11 +14,21 @@
 
 #  include <cerrno>
 #  include <cstring>
+#  include <thread>
 #endif
 
 namespace {
 
-constexpr auto PollInterval = std::chrono::milliseconds(20);
+constexpr int PollMilliseconds = 20;
+
+void pause() {
+#if defined(_WIN32)
+    // The Visual C++ runtime's sleep_for lies outside what every runtime of the host provides.
+    Sleep(PollMilliseconds);
+#else
+    std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
+#endif
+}
 
 // Tries `lockAtOnce` until it succeeds, for the first second; then says so and calls `lockWaiting`.
 // Each returns whether it took the lock and throws FileError on any failure but a lock held.
@@ -34,7 +43,7 @@ void takeLock(const std::string& lockPath, const std::function<void(const std::s
             lockWaiting();
             return;
         }
-        std::this_thread::sleep_for(PollInterval);
+        pause();
     }
 }
 

@@ -261,7 +261,7 @@ unsigned long thisProcess() {
 // Under the lock, a save removes the new files that saves of ended processes left, and only them.
 TEST_F(HostConfigFiles, ASaveRemovesWhatSavesOfEndedProcessesLeft) {
     const fs::path config = dir / "config.cfg";
-    std::ofstream(config) << "onKickOff 1\n";
+    std::ofstream(config, std::ios::binary) << "onKickOff 1\n";
     const std::string ended = std::to_string(anEndedProcess());
     const std::string running = std::to_string(thisProcess());
     const std::vector<std::string> removed{"config.cfg." + ended + "-1.tmp",
