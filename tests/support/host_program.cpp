@@ -31,8 +31,8 @@ std::string quoted(const std::string& argument) {
 
 void setVariable(const std::string& name, const std::optional<std::string>& value) {
 #if defined(_WIN32)
-    _wputenv_s(pluginsdk::wideFromUtf8(name).c_str(),
-               value ? pluginsdk::wideFromUtf8(*value).c_str() : L"");
+    // An empty value removes the variable.
+    _wputenv(pluginsdk::wideFromUtf8(name + "=" + value.value_or("")).c_str());
 #else
     if (value) {
         setenv(name.c_str(), value->c_str(), 1);
