@@ -68,7 +68,8 @@ TEST_P(HostProgramFailure, IsReportedAndTheRunFails) {
     EXPECT_EQ(run.exitStatus, 1) << ::testing::PrintToString(lines);
     const std::string expected = replaced(c.error, "{dir}", dir.string());
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
-        << ::testing::PrintToString(lines) << "\nexpected\n" << expected;
+        << ::testing::PrintToString(lines) << "\nexpected\n"
+        << expected;
 }
 
 std::string scriptIn(const fs::path& folder, const std::string& text) {
@@ -95,42 +96,48 @@ const std::string Full = "halvane-host: cannot write the output: No space left o
 const NamedCase<RunCase> failureCases[] = {
     // A script that cannot be read on is no finished match.
     {"AScriptThatFailsToRead",
-     {.setUp = [](const fs::path&, HostRunOptions&) {
-          return std::vector<std::string>{"--no-config", "/proc/self/mem"};
-      },
+     {.setUp =
+          [](const fs::path&, HostRunOptions&) {
+              return std::vector<std::string>{"--no-config", "/proc/self/mem"};
+          },
       .error = "halvane-host: cannot read the script /proc/self/mem: Input/output error"}},
     {"AClosedStandardInput",
-     {.setUp = [](const fs::path&, HostRunOptions& options) {
-          options.inputClosed = true;
-          return std::vector<std::string>{"--no-config"};
-      },
+     {.setUp =
+          [](const fs::path&, HostRunOptions& options) {
+              options.inputClosed = true;
+              return std::vector<std::string>{"--no-config"};
+          },
       .error = "halvane-host: cannot read standard input: it is closed"}},
     {"ALineWithoutEndUnderAMemoryLimit",
-     {.setUp = [](const fs::path&, HostRunOptions&) {
-          return std::vector<std::string>{"--no-config", "/dev/zero"};
-      },
+     {.setUp =
+          [](const fs::path&, HostRunOptions&) {
+              return std::vector<std::string>{"--no-config", "/dev/zero"};
+          },
       .error = "halvane-host: cannot read the script /dev/zero: its line 1 is longer than " +
                std::to_string(MostScriptLineBytes) + " bytes",
       .needsAMemoryLimit = true}},
     {"ALineTooLong",
-     {.setUp = [](const fs::path& folder, HostRunOptions&) {
-          return std::vector<std::string>{
-              "--no-config",
-              scriptIn(folder, "Halvane_Mode 1\n" + std::string(MostScriptLineBytes + 1, 'x') +
-                                   "\nHalvane_Mode 2\n")};
-      },
+     {.setUp =
+          [](const fs::path& folder, HostRunOptions&) {
+              return std::vector<std::string>{
+                  "--no-config",
+                  scriptIn(folder, "Halvane_Mode 1\n" + std::string(MostScriptLineBytes + 1, 'x') +
+                                       "\nHalvane_Mode 2\n")};
+          },
       .error = "halvane-host: cannot read the script {dir}/script.txt: its line 2 is longer "
-               "than " + std::to_string(MostScriptLineBytes) + " bytes"}},
+               "than " +
+               std::to_string(MostScriptLineBytes) + " bytes"}},
     // Output that is lost is no finished match either.
     {"JsonIntoAFullDevice", {.setUp = intoAFullDevice({"--json", "--no-config"}), .error = Full}},
     {"TextIntoAFullDevice", {.setUp = intoAFullDevice({"--no-config"}), .error = Full}},
     {"HelpIntoAFullDevice", {.setUp = intoAFullDevice({"--help"}), .error = Full}},
     {"AClosedStandardOutput",
-     {.setUp = [](const fs::path& folder, HostRunOptions& options) {
-          options.outputClosed = true;
-          return std::vector<std::string>{"--json", "--no-config",
-                                          scriptIn(folder, "Halvane_Mode 1\n")};
-      },
+     {.setUp =
+          [](const fs::path& folder, HostRunOptions& options) {
+              options.outputClosed = true;
+              return std::vector<std::string>{"--json", "--no-config",
+                                              scriptIn(folder, "Halvane_Mode 1\n")};
+          },
       .error = "halvane-host: cannot write the output: it is closed"}},
 };
 

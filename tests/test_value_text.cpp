@@ -29,7 +29,8 @@ TEST(ValueText, AFloatTakesAsManyDigitsAsItNeedsToReadBack) {
         {"the smallest normal float", {std::numeric_limits<float>::min(), "1.1754944e-38"}},
         {"a negative fraction", {-2.5e-7f, "-2.5e-7"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(pluginsdk::numberText(c.row.number), c.row.text) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(pluginsdk::numberText(c.row.number), c.row.text) << c.name;
 }
 
 TEST(ValueText, ADoubleTakesUpToSeventeenDigits) {
