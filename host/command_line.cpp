@@ -3,7 +3,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "config_file.h"
 #include "host_commands.h"
+#include "pluginsdk/host/native_path.h"
+#include "script_input.h"
+
+#if defined(_WIN32)
+#  include <windows.h>
+#  include <shellapi.h>
+#endif
 
 namespace {
 
@@ -13,14 +21,28 @@ std::string asFilePath(const std::string& module) {
 #if defined(_WIN32)
     // LoadLibrary searches for a relative path as it does for a bare name; a full path names one
     // file.
-    const std::filesystem::path path(module);
-    return path.is_relative() ? std::filesystem::absolute(path).string() : module;
+    const std::filesystem::path path = pluginsdk::pathFromUtf8(module);
+    return path.is_relative() ? pluginsdk::utf8FromPath(std::filesystem::absolute(path)) : module;
 #else
     return module.find('/') == std::string::npos ? "./" + module : module;
 #endif
 }
 
 }  // namespace
+
+std::vector<std::string> programArguments(int argc, char* argv[]) {
+#if defined(_WIN32)
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide) {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < count; ++i) arguments.push_back(pluginsdk::utf8FromWide(wide[i]));
+        LocalFree(wide);
+        return arguments;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
 
 HostOptions parseCommandLine(int argc, const char* const argv[]) {
     HostOptions options;
@@ -89,7 +111,11 @@ Script commands, one a line (# starts a comment, "double quotes" make one word):
 )" + commandHelpText() +
            R"(
 A script stops at the first line the host cannot carry out; on a terminal, the host reports it
-and reads the next line. Exit status: 0 all went well, 1 a script line, the module or the picture
-failed, 2 a command line the host cannot follow, 3 the settings could not be kept.
+and reads the next line. A script line may hold at most )" +
+           std::to_string(MostScriptLineBytes) + R"( bytes, a settings file )" +
+           std::to_string(MostSettingsFileBytes) + R"(.
+Exit status: 0 all went well, 1 a script line, reading the script, the module, the picture or
+writing the output failed, 2 a command line the host cannot follow, 3 the settings could not be
+kept.
 )";
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A command line that halvane-host cannot follow; what() says why.
 class UsageError : public std::runtime_error {
@@ -25,6 +26,10 @@ struct HostOptions {
 };
 
 HostOptions parseCommandLine(int argc, const char* const argv[]);  // throws UsageError
+
+// The program's arguments in UTF-8, its name first: on Windows taken from the command line in
+// UTF-16, so that no code page stands between; elsewhere argv as it is.
+std::vector<std::string> programArguments(int argc, char* argv[]);
 
 // What --help prints.
 std::string usageText();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "file_lock.h"
+#include "pluginsdk/host/native_path.h"
 #include "printable_text.h"
 #include "whole_file.h"
 
@@ -82,7 +83,7 @@ ConfigContents parseConfig(std::string_view text) {
 }
 
 ConfigContents readConfig(const std::string& path) {
-    const FileContents file = readWholeFile(path);
+    const FileContents file = readWholeFile(path, MostSettingsFileBytes);
     if (file.state == FileContents::State::Unreadable) {
         ConfigContents contents;
         contents.readable = false;
@@ -137,11 +138,13 @@ std::string mergedConfig(std::string_view text, const ConfigValues& values,
 }
 
 void saveConfig(const std::string& path, const ConfigValues& values,
-                const std::set<std::string>& changed) {
+                const std::set<std::string>& changed,
+                const std::function<void(const std::string& lockPath)>& waiting) {
     const std::string target = linkTarget(path);
     createFolderFor(target);
-    FileLock lock(target);
-    const FileContents now = readWholeFile(target);
+    FileLock lock(target, waiting);
+    removeLeftoverReplacements(target);
+    const FileContents now = readWholeFile(target, MostSettingsFileBytes);
     if (now.state == FileContents::State::Unreadable)
         throw FileError("cannot read " + target + ": " + now.reason);
     const std::string merged = mergedConfig(now.bytes, values, changed);
@@ -153,7 +156,7 @@ void saveConfig(const std::string& path, const ConfigValues& values,
 std::optional<std::string> defaultConfigPath() {
     std::filesystem::path folder;
 #if defined(_WIN32)
-    const char* appData = std::getenv("APPDATA");
+    const wchar_t* appData = _wgetenv(L"APPDATA");
     if (!appData || !*appData) return std::nullopt;
     folder = appData;
 #else
@@ -167,5 +170,5 @@ std::optional<std::string> defaultConfigPath() {
         return std::nullopt;
     }
 #endif
-    return (folder / "halvane-host" / "config.cfg").string();
+    return pluginsdk::utf8FromPath(folder / "halvane-host" / "config.cfg");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,10 +34,14 @@ struct ConfigContents {
 // Variables and their values, in the order the host registered them.
 using ConfigValues = std::vector<std::pair<std::string, std::string>>;
 
+// The most a settings file may hold; a larger one is not read, nor written.
+inline constexpr std::size_t MostSettingsFileBytes = std::size_t{4} << 20;
+
 // A byte-order mark before the first line is skipped; a malformed line is a problem, and the lines
 // around it are still read.
 ConfigContents parseConfig(std::string_view text);
-// A file that does not exist reads as empty.
+// A file that does not exist reads as empty; anything but a regular file of at most
+// MostSettingsFileBytes is unreadable.
 ConfigContents readConfig(const std::string& path);
 
 // Whether `text` can stand as a name or a value: one word of printable bytes, not a comment.
@@ -49,10 +55,12 @@ std::string mergedConfig(std::string_view text, const ConfigValues& values,
 
 // Merges into the file at `path`, symbolic links followed, while holding its lock: the file is read
 // as it is then (another host may have saved meanwhile) and replaced whole (whole_file.h). Creates
-// missing folders. Throws FileError, leaving the file as it was; a file that cannot be read is not
-// written.
+// missing folders, and removes what saves of processes that no longer run left beside the file.
+// `waiting` hears of a lock that another program holds for long (FileLock). Throws FileError,
+// leaving the file as it was; a file that cannot be read is not written.
 void saveConfig(const std::string& path, const ConfigValues& values,
-                const std::set<std::string>& changed);
+                const std::set<std::string>& changed,
+                const std::function<void(const std::string& lockPath)>& waiting = {});
 
 // halvane-host/config.cfg under the user's configuration folder: %APPDATA% on Windows, elsewhere
 // XDG_CONFIG_HOME or ~/.config. Nullopt when the environment names no such folder.

@@ -1,7 +1,9 @@
 // halvane-host: loads a plugin module as the mod host does and plays a match with it from a script.
 #include <iostream>
 #include <optional>
+#include <ostream>
 
+#include "checked_output.h"
 #include "command_line.h"
 #include "config_file.h"
 #include "host_version.h"
@@ -10,6 +12,8 @@
 #include "pluginsdk/host/program_folder.h"
 #include "script_console.h"
 #include "script_input.h"
+#include "standard_streams.h"
+#include "termination_signals.h"
 
 namespace {
 
@@ -18,18 +22,20 @@ constexpr int Failure = 1;
 constexpr int BadUsage = 2;
 constexpr int SettingsNotKept = 3;
 
-int play(const HostOptions& options) {
-    ObservationLog log(std::cout, std::cerr,
-                       options.json ? OutputFormat::Json : OutputFormat::Text);
+int play(const HostOptions& options, const StandardStreams& streams, std::ostream& out) {
+    ObservationLog log(out, std::cerr, options.json ? OutputFormat::Json : OutputFormat::Text);
     std::optional<std::string> configPath;
+    bool settingsKept = true;
     if (!options.noConfig) {
         configPath = options.configPath ? options.configPath : defaultConfigPath();
-        if (!configPath)
+        if (!configPath) {
             log.error(0, "no configuration folder is known; the settings are not kept");
+            settingsKept = false;
+        }
     }
     std::optional<ScriptInput> script;
     try {
-        script.emplace(options.scriptPath);
+        script.emplace(options.scriptPath, streams.inputClosed);
     } catch (const std::exception& error) {
         log.error(0, error.what());
         return Failure;
@@ -42,39 +48,52 @@ int play(const HostOptions& options) {
         host.reportGameWindowInFront();
         host.saveChangedSettings();
         ScriptConsole console(host, log);
-        if (script->interactive()) {
-            // A player at a terminal corrects a typo and goes on.
-            console.converse(script->stream(), std::cerr);
-        } else if (!console.run(script->stream())) {
-            return Failure;
-        }
+        // A player at a terminal corrects a typo and goes on.
+        const bool played = script->interactive() ? console.converse(script->stream(), std::cerr)
+                                                  : console.run(script->stream());
+        if (!played) return Failure;
         if (options.screenshotPath) host.savePicture(*options.screenshotPath, options.hoverLabel);
-        if (!host.settingsKept()) return SettingsNotKept;
+        if (!host.settingsKept()) settingsKept = false;
     } catch (const std::exception& error) {
         log.error(0, error.what());
         return Failure;
     }
-    return Success;
+    return settingsKept ? Success : SettingsNotKept;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int runProgram(int argc, char* argv[], const StandardStreams& streams, std::ostream& out) {
     HostOptions options;
     try {
-        options = parseCommandLine(argc, argv);
+        const std::vector<std::string> arguments = programArguments(argc, argv);
+        std::vector<const char*> words;
+        for (const std::string& argument : arguments) words.push_back(argument.c_str());
+        options = parseCommandLine(static_cast<int>(words.size()), words.data());
     } catch (const UsageError& error) {
         std::cerr << "halvane-host: " << error.what() << "\n"
                   << "Try halvane-host --help.\n";
         return BadUsage;
     }
     if (options.help) {
-        std::cout << usageText();
+        out << usageText();
         return Success;
     }
     if (options.version) {
-        std::cout << "halvane-host " << HostVersion << "\n";
+        out << "halvane-host " << HostVersion << "\n";
         return Success;
     }
-    return play(options);
+    return play(options, streams, out);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const StandardStreams streams = openClosedStandardStreams();
+    deferTerminationDuringSaves();
+    CheckedOutput output(streams.outputClosed);
+    const int status = runProgram(argc, argv, streams, output.stream());
+    if (const std::optional<std::string> failure = output.finish()) {
+        std::cerr << "halvane-host: cannot write the output: " << *failure << std::endl;
+        return Failure;
+    }
+    return status;
 }

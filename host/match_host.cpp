@@ -275,7 +275,8 @@ void MatchHost::saveChangedSettings() {
         }
     }
     try {
-        saveConfig(*configPath_, writable, unsaved_);
+        saveConfig(*configPath_, writable, unsaved_,
+                   [this](const std::string& lockPath) { log_.waitingForLock(lockPath); });
         unsaved_.clear();
     } catch (const FileError& error) {
         log_.settingsError(*configPath_, 0,

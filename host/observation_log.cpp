@@ -122,6 +122,16 @@ void ObservationLog::settingsError(const std::string& path, int line, const std:
     writeError(path + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message);
 }
 
+void ObservationLog::waitingForLock(const std::string& lockPath) {
+    const std::string text =
+        "waiting for the lock on " + lockPath + " held by another halvane-host";
+    if (format_ == OutputFormat::Json) {
+        write("waiting", {{"file", jsonString(lockPath)}, {"message", jsonString(text)}}, "");
+        return;
+    }
+    writeError(text);
+}
+
 void ObservationLog::writeError(const std::string& text) {
     std::lock_guard lock(mutex_);
     errors_ << "halvane-host: " << terminalText(text) << std::endl;

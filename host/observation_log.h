@@ -36,6 +36,8 @@ public:
     void error(int line, const std::string& message);
     // A fault of the settings file at `path`: in its line `line`, or in the file as a whole (0).
     void settingsError(const std::string& path, int line, const std::string& message);
+    // A save waits for the lock file at `lockPath`, which another program holds.
+    void waitingForLock(const std::string& lockPath);
     // A remark for the reader, such as where a picture went; text output only.
     void note(const std::string& text);
 

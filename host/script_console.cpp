@@ -1,5 +1,7 @@
 #include "script_console.h"
 
+#include <new>
+
 #include "command_error.h"
 #include "host_commands.h"
 #include "printable_text.h"
@@ -9,17 +11,36 @@ ScriptConsole::ScriptConsole(MatchHost& host, ObservationLog& log) : host_(host)
 
 bool ScriptConsole::run(std::istream& script) {
     int number = 0;
-    for (std::string line; std::getline(script, line);) {
+    for (std::string line; nextLine(script, line);) {
         if (!perform(line, ++number)) return false;
     }
-    return true;
+    return !readFailed_;
 }
 
-void ScriptConsole::converse(std::istream& input, std::ostream& prompts) {
+bool ScriptConsole::converse(std::istream& input, std::ostream& prompts) {
     int number = 0;
     std::string line;
-    while (prompts << Prompt << std::flush && std::getline(input, line)) perform(line, ++number);
+    while (prompts << Prompt << std::flush && nextLine(input, line)) perform(line, ++number);
     prompts << std::endl;  // the end of input leaves the cursor after the last prompt
+    return !readFailed_;
+}
+
+bool ScriptConsole::nextLine(std::istream& input, std::string& line) {
+    try {
+        if (std::getline(input, line)) {
+            ++lineCount_;
+            return true;
+        }
+        if (!input.bad()) return false;
+        log_.error(0, "cannot read the script on");
+    } catch (const std::bad_alloc&) {
+        log_.error(0, "cannot read the script on: its line " + std::to_string(lineCount_ + 1) +
+                          " does not fit in memory");
+    } catch (const std::exception& error) {
+        log_.error(0, error.what());
+    }
+    readFailed_ = true;
+    return false;
 }
 
 bool ScriptConsole::perform(const std::string& line, int number) {

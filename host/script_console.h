@@ -13,11 +13,13 @@ public:
     ScriptConsole(MatchHost& host, ObservationLog& log);
 
     // Runs the script's lines in order; the first line that cannot be carried out is reported with
-    // its number and ends the run. True when every line ran.
+    // its number and ends the run, and so does a script that cannot be read on. True when every
+    // line ran.
     bool run(std::istream& script);
     // A player at the console: a prompt before each line; a line that cannot be carried out is
-    // reported with its number, and the next one is read. Ends with the input.
-    void converse(std::istream& input, std::ostream& prompts);
+    // reported with its number, and the next one is read. Ends with the input; false when the
+    // input could not be read on.
+    bool converse(std::istream& input, std::ostream& prompts);
 
     static constexpr const char* Prompt = "> ";
 
@@ -25,7 +27,12 @@ private:
     // Carries out one line (a byte-order mark before the first is skipped); false once a line
     // that could not be carried out has been reported.
     bool perform(const std::string& line, int number);
+    // The next line, as std::getline reads it; false at the end of the input, and when it cannot
+    // be read on, which is reported and remembered in readFailed_.
+    bool nextLine(std::istream& input, std::string& line);
 
     MatchHost& host_;
     ObservationLog& log_;
+    bool readFailed_ = false;
+    int lineCount_ = 0;
 };

@@ -5,16 +5,18 @@
 
 #  include <string>
 
-// Windows' own words for an error code, without the line end.
+#  include "pluginsdk/host/native_path.h"
+
+// Windows' own words for an error code, in UTF-8, without the line end.
 inline std::string systemErrorText(DWORD code) {
-    char text[512] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
-                          text[length - 1] == ' ' || text[length - 1] == '.')) {
+    wchar_t text[512] = {};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, text, sizeof text / sizeof *text, nullptr);
+    while (length > 0 && (text[length - 1] == L'\r' || text[length - 1] == L'\n' ||
+                          text[length - 1] == L' ' || text[length - 1] == L'.')) {
         --length;
     }
     if (length == 0) return "error " + std::to_string(code);
-    return std::string(text, length);
+    return pluginsdk::utf8FromWide(std::wstring(text, length));
 }
 #endif

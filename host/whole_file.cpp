@@ -2,19 +2,25 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "pluginsdk/host/native_path.h"
 
 #if defined(_WIN32)
 #  include "system_error_text.h"
 #else
 #  include <fcntl.h>
+#  include <signal.h>
 #  include <sys/stat.h>
 #  include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
+using pluginsdk::pathFromUtf8;
+using pluginsdk::utf8FromPath;
 
 namespace {
 
@@ -24,24 +30,95 @@ constexpr int MostLinksFollowed = 40;
 // Tries so many names for the new file before giving up.
 constexpr int NewFileNameTries = 100;
 
+// A new file is named PATH.PROCESS-COUNT.tmp.
+constexpr std::string_view NewFileEnd = ".tmp";
+
 std::atomic<unsigned> newFileCount{0};
 
-std::string newFileName(const std::string& path) {
+unsigned long thisProcess() {
 #if defined(_WIN32)
-    const unsigned long process = GetCurrentProcessId();
+    return GetCurrentProcessId();
 #else
-    const auto process = static_cast<unsigned long>(getpid());
+    return static_cast<unsigned long>(getpid());
 #endif
-    return path + "." + std::to_string(process) + "-" + std::to_string(++newFileCount) + ".tmp";
 }
+
+std::string newFileName(const std::string& path) {
+    return path + "." + std::to_string(thisProcess()) + "-" + std::to_string(++newFileCount) +
+           std::string(NewFileEnd);
+}
+
+// The process that made the new file `name` beside `fileName`, when it is named as newFileName
+// names them.
+std::optional<unsigned long> makerOf(const std::string& name, const std::string& fileName) {
+    if (name.size() <= fileName.size() + 1 + NewFileEnd.size() || name.rfind(fileName, 0) != 0 ||
+        name[fileName.size()] != '.' || !name.ends_with(NewFileEnd)) {
+        return std::nullopt;
+    }
+    const std::string_view middle = std::string_view(name).substr(
+        fileName.size() + 1, name.size() - fileName.size() - 1 - NewFileEnd.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size())
+        return std::nullopt;
+    for (char c : middle.substr(dash + 1))
+        if (c < '0' || c > '9') return std::nullopt;
+    unsigned long process = 0;
+    const auto [end, error] = std::from_chars(middle.data(), middle.data() + dash, process);
+    if (error != std::errc() || end != middle.data() + dash) return std::nullopt;
+    return process;
+}
+
+bool processRuns(unsigned long process) {
+#if defined(_WIN32)
+    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process));
+    if (!handle) return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+    CloseHandle(handle);
+    return running;
+#else
+    if (process == 0 || process > static_cast<unsigned long>(INT32_MAX)) return false;
+    return kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+#endif
+}
+
+#if !defined(_WIN32)
+// The descriptor that a name such as /dev/stdout, /dev/fd/N or /proc/self/fd/N stands for.
+std::optional<int> descriptorNamed(const std::string& path) {
+    const std::string name = fs::path(path).lexically_normal().string();
+    if (name == "/dev/stdin") return 0;
+    if (name == "/dev/stdout") return 1;
+    if (name == "/dev/stderr") return 2;
+    const std::string prefixes[] = {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/",
+                                    "/proc/" + std::to_string(getpid()) + "/fd/"};
+    for (const std::string& prefix : prefixes) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        int descriptor = -1;
+        const auto [end, error] = std::from_chars(first, last, descriptor);
+        if (first == last || error != std::errc() || end != last) return std::nullopt;
+        return descriptor;
+    }
+    return std::nullopt;
+}
+
+// The links under /proc name open files, not paths: following one leads to a name such as
+// "pipe:[123]" or to a file that another opening would not append to.
+bool namesAnOpenFile(const fs::path& path) {
+    return path.lexically_normal().string().rfind("/proc/", 0) == 0;
+}
+#endif
 
 }  // namespace
 
 std::string linkTarget(const std::string& path) {
-    fs::path at(path);
+    fs::path at = pathFromUtf8(path);
     for (int links = 0;; ++links) {
+#if !defined(_WIN32)
+        if (descriptorNamed(at.string()) || namesAnOpenFile(at)) return at.string();
+#endif
         std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(at, error))) return at.string();
+        if (!fs::is_symlink(fs::symlink_status(at, error))) return utf8FromPath(at);
         if (links == MostLinksFollowed)
             throw FileError("cannot follow " + path + ": too many symbolic links");
         const fs::path next = fs::read_symlink(at, error);
@@ -51,28 +128,54 @@ std::string linkTarget(const std::string& path) {
 }
 
 void createFolderFor(const std::string& path) {
-    const fs::path folder = fs::path(path).parent_path();
+    const fs::path folder = pathFromUtf8(path).parent_path();
     if (folder.empty()) return;
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        throw FileError("cannot create the folder " + folder.string() + ": " + error.message());
+        throw FileError("cannot create the folder " + utf8FromPath(folder) + ": " +
+                        error.message());
+}
+
+void removeLeftoverReplacements(const std::string& path) {
+    const fs::path file = pathFromUtf8(path);
+    const std::string fileName = utf8FromPath(file.filename());
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::optional<unsigned long> maker =
+            makerOf(utf8FromPath(entry->path().filename()), fileName);
+        if (!maker || *maker == thisProcess() || processRuns(*maker)) continue;
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored)) fs::remove(entry->path(), ignored);
+    }
 }
 
 #if defined(_WIN32)
 
-FileContents readWholeFile(const std::string& path) {
+namespace {
+
+std::wstring systemPath(const std::string& path) {
+    return pluginsdk::longPathForm(path);
+}
+
+}  // namespace
+
+FileContents readWholeFile(const std::string& path, std::size_t mostBytes) {
     FileContents contents;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring file = systemPath(path);
+    const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         contents.state = FileContents::State::Unreadable;
         contents.reason = "it is a folder";
         return contents;
     }
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             contents.state = FileContents::State::Unreadable;
@@ -81,18 +184,32 @@ FileContents readWholeFile(const std::string& path) {
         return contents;
     }
     contents.state = FileContents::State::Read;
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        contents.state = FileContents::State::Unreadable;
+        contents.reason = "it is not a regular file";
+    } else if (GetFileSizeEx(handle, &size) && static_cast<unsigned long long>(size.QuadPart) >
+                                                   static_cast<unsigned long long>(mostBytes)) {
+        contents.state = FileContents::State::Unreadable;
+        contents.reason = "it holds more than " + std::to_string(mostBytes) + " bytes";
+    }
     char buffer[65536];
-    for (DWORD got = 0;;) {
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+    for (DWORD got = 0; contents.state == FileContents::State::Read;) {
+        if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
             contents.state = FileContents::State::Unreadable;
             contents.reason = systemErrorText(GetLastError());
-            contents.bytes.clear();
             break;
         }
         if (got == 0) break;
+        if (got > mostBytes - contents.bytes.size()) {
+            contents.state = FileContents::State::Unreadable;
+            contents.reason = "it holds more than " + std::to_string(mostBytes) + " bytes";
+            break;
+        }
         contents.bytes.append(buffer, got);
     }
-    CloseHandle(file);
+    if (contents.state != FileContents::State::Read) contents.bytes.clear();
+    CloseHandle(handle);
     return contents;
 }
 
@@ -102,16 +219,18 @@ struct FileReplacement::Native {
 
 FileReplacement::FileReplacement(const std::string& path)
     : path_(path), native_(std::make_unique<Native>()) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw FileError("cannot write " + path + ": it is a folder");
+    saving_.emplace();
     for (int tries = 0; native_->file == INVALID_HANDLE_VALUE; ++tries) {
         temporary_ = newFileName(path);
-        native_->file = CreateFileA(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        native_->file = CreateFileW(systemPath(temporary_).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
         if (native_->file == INVALID_HANDLE_VALUE &&
             (error != ERROR_FILE_EXISTS || tries == NewFileNameTries)) {
+            temporary_.clear();
             throw FileError("cannot write " + path + ": " + systemErrorText(error));
         }
     }
@@ -119,7 +238,7 @@ FileReplacement::FileReplacement(const std::string& path)
 
 FileReplacement::~FileReplacement() {
     if (native_->file != INVALID_HANDLE_VALUE) CloseHandle(native_->file);
-    if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+    if (!temporary_.empty()) DeleteFileW(systemPath(temporary_).c_str());
 }
 
 void FileReplacement::write(const void* bytes, std::size_t size) {
@@ -140,7 +259,7 @@ void FileReplacement::commit() {
         failure_ = systemErrorText(GetLastError());
     if (!CloseHandle(native_->file) && failure_.empty()) failure_ = systemErrorText(GetLastError());
     native_->file = INVALID_HANDLE_VALUE;
-    if (failure_.empty() && !MoveFileExA(temporary_.c_str(), path_.c_str(),
+    if (failure_.empty() && !MoveFileExW(systemPath(temporary_).c_str(), systemPath(path_).c_str(),
                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         failure_ = systemErrorText(GetLastError());
     }
@@ -150,9 +269,10 @@ void FileReplacement::commit() {
 
 #else
 
-FileContents readWholeFile(const std::string& path) {
+FileContents readWholeFile(const std::string& path, std::size_t mostBytes) {
     FileContents contents;
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe without a writer must not hold the program up.
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             contents.state = FileContents::State::Unreadable;
@@ -160,27 +280,38 @@ FileContents readWholeFile(const std::string& path) {
         }
         return contents;
     }
+    contents.state = FileContents::State::Unreadable;
     struct stat status {};
-    if (fstat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
-        close(file);
-        contents.state = FileContents::State::Unreadable;
+    if (fstat(file, &status) != 0) {
+        contents.reason = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
         contents.reason = "it is a folder";
-        return contents;
+    } else if (!S_ISREG(status.st_mode)) {
+        contents.reason = "it is not a regular file";
+    } else if (static_cast<unsigned long long>(status.st_size) > mostBytes) {
+        contents.reason = "it holds more than " + std::to_string(mostBytes) + " bytes";
+    } else {
+        contents.state = FileContents::State::Read;
     }
-    contents.state = FileContents::State::Read;
     char buffer[65536];
-    for (;;) {
+    while (contents.state == FileContents::State::Read) {
         const ssize_t got = read(file, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             contents.state = FileContents::State::Unreadable;
             contents.reason = std::strerror(errno);
-            contents.bytes.clear();
             break;
         }
         if (got == 0) break;
+        // The file may have grown since it was measured.
+        if (static_cast<std::size_t>(got) > mostBytes - contents.bytes.size()) {
+            contents.state = FileContents::State::Unreadable;
+            contents.reason = "it holds more than " + std::to_string(mostBytes) + " bytes";
+            break;
+        }
         contents.bytes.append(buffer, static_cast<std::size_t>(got));
     }
+    if (contents.state != FileContents::State::Read) contents.bytes.clear();
     close(file);
     return contents;
 }
@@ -191,16 +322,27 @@ struct FileReplacement::Native {
 
 FileReplacement::FileReplacement(const std::string& path)
     : path_(path), native_(std::make_unique<Native>()) {
+    if (const std::optional<int> descriptor = descriptorNamed(path)) {
+        native_->file = fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
+        if (native_->file < 0)
+            throw FileError("cannot write " + path + ": " + std::strerror(errno));
+        return;
+    }
     struct stat old {};
     const bool exists = stat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
         if (S_ISDIR(old.st_mode)) throw FileError("cannot write " + path + ": it is a folder");
-        // A device or a pipe cannot be replaced, only written.
+        // A device, a pipe or a socket cannot be replaced, only written.
         native_->file = open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (native_->file < 0)
             throw FileError("cannot write " + path + ": " + std::strerror(errno));
         return;
     }
+    if (namesAnOpenFile(path)) {
+        throw FileError("cannot write " + path +
+                        ": it names an open file of another process, which is not replaced");
+    }
+    saving_.emplace();
     for (int tries = 0; native_->file < 0; ++tries) {
         temporary_ = newFileName(path);
         native_->file = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

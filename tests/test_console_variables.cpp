@@ -189,11 +189,21 @@ TEST_F(ConsoleVariablesTest, ARemovedVariableIsGoneForLookupsAndOldHandles) {
     CVarWrapper held = manager->registerCvar("gone", "0");
     int calls = 0;
     held.addOnValueChanged([&](std::string, CVarWrapper) { ++calls; });
+    int changes = 0;
+    console->onChanged([&](const pluginsdk::ValueChange&) { ++changes; });
     EXPECT_TRUE(console->remove("gone"));
     EXPECT_FALSE(manager->getCvar("gone"));
     EXPECT_FALSE(console->remove("gone"));
     held.setValue(1);
+    held.setValue(std::string("2"));
+    held.addOnValueChanged([&](std::string, CVarWrapper) { ++calls; });
+    held.setValue(3);
     EXPECT_EQ(calls, 0);
+    // The old handle is a dead end: it takes no value, and the console sees no change.
+    EXPECT_EQ(held.getIntValue(), 0);
+    EXPECT_EQ(held.getStringValue(), "0");
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(console->set("gone", "1"), pluginsdk::SetResult::UnknownVariable);
     EXPECT_TRUE(console->list().empty());
 }
 

@@ -11,8 +11,22 @@
 #include <vector>
 
 #include "config_file.h"
+#include "support/named_case.h"
 #include "support/test_folder.h"
 #include "whole_file.h"
+
+#if defined(_WIN32)
+#  include <process.h>
+#  include <windows.h>
+#else
+#  include <fcntl.h>
+#  include <sys/stat.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
+
+#  include <chrono>
+#  include <future>
+#endif
 
 namespace {
 
@@ -90,6 +104,30 @@ TEST(HostConfigReader, AMergeKeepsTheFilesLineEnds) {
     for (const MergeCase& c : cases) {
         EXPECT_EQ(mergedConfig(c.before, values, changed), c.after) << c.what;
     }
+}
+
+struct WordCase {
+    std::string text;
+    bool word;
+};
+
+// Only a text that reads back as the same one word may stand in the file.
+TEST(HostConfigReader, AWordIsPrintableBytesWithoutSpaceNorALeadingHash) {
+    const NamedCase<WordCase> cases[] = {
+        {"a number", {"0.25", true}},
+        {"UTF-8", {"\xC3\xA9t\xC3\xA9", true}},
+        {"a hash inside", {"a#b", true}},
+        {"empty", {"", false}},
+        {"a space", {"a b", false}},
+        {"a tab", {"a\tb", false}},
+        {"a line feed", {"a\nb", false}},
+        {"a carriage return", {"1\r", false}},
+        {"a NUL byte", {std::string("a\0b", 3), false}},
+        {"a control byte", {"a\x01", false}},
+        {"DEL", {"a\x7F", false}},
+        {"a leading hash", {"#1", false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isConfigWord(c.row.text), c.row.word) << c.name;
 }
 
 class HostConfigFiles : public ::testing::Test {
@@ -170,5 +208,116 @@ TEST_F(HostConfigFiles, AFailedRenameLeavesWhatWasThereAndNoNewFile) {
     EXPECT_TRUE(fs::is_directory(config / "kept"));
     EXPECT_EQ(namesIn(dir), std::set<std::string>{"config.cfg"});
 }
+
+TEST_F(HostConfigFiles, AFileOfTheMostBytesAllowedIsReadAndALargerOneIsNot) {
+    const fs::path config = dir / "config.cfg";
+    const std::string line = "onKickOff 1\n";
+    std::string text(MostSettingsFileBytes - line.size(), '#');
+    text[text.size() - 1] = '\n';
+    std::ofstream(config, std::ios::binary) << text << line;
+    ConfigContents contents = readConfig(config.string());
+    EXPECT_TRUE(contents.readable);
+    EXPECT_EQ(contents.entries.size(), 1u);
+
+    std::ofstream(config, std::ios::binary | std::ios::app) << "#";
+    contents = readConfig(config.string());
+    EXPECT_FALSE(contents.readable);
+    ASSERT_EQ(contents.problems.size(), 1u);
+    EXPECT_NE(contents.problems[0].message.find("it holds more than " +
+                                                std::to_string(MostSettingsFileBytes) + " bytes"),
+              std::string::npos)
+        << contents.problems[0].message;
+    EXPECT_TRUE(contents.entries.empty());
+    EXPECT_THROW(saveConfig(config.string(), {{"onKickOff", "0"}}, {"onKickOff"}), FileError);
+    EXPECT_EQ(fs::file_size(config), MostSettingsFileBytes + 1);
+}
+
+// The id of a process that has ended.
+unsigned long anEndedProcess() {
+#if defined(_WIN32)
+    const intptr_t child =
+        _spawnl(_P_NOWAIT, "C:\\windows\\system32\\cmd.exe", "cmd.exe", "/c", "exit", nullptr);
+    const unsigned long process = GetProcessId(reinterpret_cast<HANDLE>(child));
+    int status = 0;
+    _cwait(&status, child, 0);
+    CloseHandle(reinterpret_cast<HANDLE>(child));
+    return process;
+#else
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return static_cast<unsigned long>(child);
+#endif
+}
+
+unsigned long thisProcess() {
+#if defined(_WIN32)
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+// Under the lock, a save removes the new files that saves of ended processes left, and only them.
+TEST_F(HostConfigFiles, ASaveRemovesWhatSavesOfEndedProcessesLeft) {
+    const fs::path config = dir / "config.cfg";
+    std::ofstream(config, std::ios::binary) << "onKickOff 1\n";
+    const std::string ended = std::to_string(anEndedProcess());
+    const std::string running = std::to_string(thisProcess());
+    const std::vector<std::string> removed{"config.cfg." + ended + "-1.tmp",
+                                           "config.cfg." + ended + "-23.tmp"};
+    const std::vector<std::string> kept{
+        "config.cfg." + running + "-1.tmp", "other.cfg." + ended + "-1.tmp",
+        "config.cfg." + ended + "-x.tmp", "config.cfg." + ended + ".tmp",
+        "config.cfg.x" + ended + "-1.tmp"};
+    for (const std::string& name : removed) std::ofstream(dir / name) << "onKickOff 0\n";
+    for (const std::string& name : kept) std::ofstream(dir / name) << "onKickOff 0\n";
+
+    saveConfig(config.string(), {{"onKickOff", "0"}}, {"onKickOff"});
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert({"config.cfg", "config.cfg.lock"});
+    EXPECT_EQ(namesIn(dir), expected);
+    EXPECT_EQ(contentsOf(config), "onKickOff 0\n");
+}
+
+#if !defined(_WIN32)
+// A save keeps the permissions of the file it replaces.
+TEST_F(HostConfigFiles, ASaveKeepsTheFilesMode) {
+    const fs::path config = dir / "config.cfg";
+    for (const mode_t mode : {0600u, 0640u, 0604u, 0660u}) {
+        std::ofstream(config) << "onKickOff 1\n";
+        ASSERT_EQ(chmod(config.c_str(), mode), 0);
+        saveConfig(config.string(), {{"onKickOff", "0"}}, {"onKickOff"});
+        struct stat status {};
+        ASSERT_EQ(stat(config.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(contentsOf(config), "onKickOff 0\n");
+    }
+}
+
+// A pipe in the file's place is refused at once, never waited for, and never written.
+TEST_F(HostConfigFiles, APipeIsUnreadableAndNotWaitedFor) {
+    const fs::path config = dir / "config.cfg";
+    ASSERT_EQ(mkfifo(config.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return readConfig(config.string()); });
+    const bool answered = read.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!answered) {
+        // Lets the reader go: a writer that comes and goes ends its wait.
+        close(open(config.c_str(), O_WRONLY));
+    }
+    const ConfigContents contents = read.get();
+    EXPECT_TRUE(answered) << "the read waited for a writer";
+    EXPECT_FALSE(contents.readable);
+    ASSERT_EQ(contents.problems.size(), 1u);
+    EXPECT_NE(contents.problems[0].message.find("it is not a regular file"), std::string::npos)
+        << contents.problems[0].message;
+    if (answered) {
+        EXPECT_THROW(saveConfig(config.string(), {{"onKickOff", "0"}}, {"onKickOff"}), FileError);
+    }
+    struct stat status {};
+    ASSERT_EQ(lstat(config.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+#endif
 
 }  // namespace

@@ -2,25 +2,35 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#  include <fcntl.h>
 #  include <imgui.h>
+#  include <poll.h>
 #  include <stb/stb_image.h>
+#  include <sys/socket.h>
 #  include <sys/stat.h>
+#  include <sys/un.h>
+#  include <unistd.h>
 
 #  include <algorithm>
+#  include <atomic>
 #  include <cfloat>
 #  include <filesystem>
+#  include <functional>
 #  include <fstream>
 #  include <set>
 #  include <sstream>
 #  include <string>
+#  include <thread>
 #  include <vector>
 
 #  include "expected_page.h"
 #  include "pluginsdk/host/gui_internals.h"
 #  include "pluginsdk/host/plugin_host.h"
 #  include "pluginsdk/host/settings_host.h"
+#  include "support/device_nodes.h"
 #  include "support/host_program.h"
 #  include "support/module_files.h"
+#  include "support/named_case.h"
 #  include "support/test_folder.h"
 
 namespace {
@@ -125,6 +135,41 @@ bool shows(const ProgramRun& run, const std::string& line) {
     return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
 }
 
+std::string contentsOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+const std::string PngSignature = "\x89PNG\r\n\x1a\n";
+
+// The width of the PNG picture that starts at `at` in `bytes`; 0 for none.
+int pictureWidthAt(const std::string& bytes, std::size_t at) {
+    if (at == std::string::npos) return 0;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data() + at),
+                              static_cast<int>(bytes.size() - at), &width, &height, &channels, 3);
+    if (!pixels) return 0;
+    stbi_image_free(pixels);
+    return width;
+}
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const fs::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return {};
+    return {status.st_dev, status.st_ino};
+}
+
 class HostProgramPicture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -210,15 +255,167 @@ TEST_F(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
 }
 
 TEST_F(HostProgramPicture, AWriteThatFailsIsReportedAndTheRunFails) {
-    const ProgramRun run = picture("/dev/full");
+    const std::string device = fullDevice(dir);
+    const ProgramRun run = picture(device);
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_TRUE(shows(run, "halvane-host: cannot write /dev/full: No space left on device"))
+    EXPECT_TRUE(shows(run, "halvane-host: cannot write " + device + ": No space left on device"))
         << ::testing::PrintToString(run.lines);
-    EXPECT_FALSE(shows(run, "picture of the settings page written to /dev/full"));
-    struct stat device {};
-    ASSERT_EQ(stat("/dev/full", &device), 0);
-    EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device is written, never replaced";
+    EXPECT_FALSE(shows(run, "picture of the settings page written to " + device));
+    struct stat node {};
+    ASSERT_EQ(stat(device.c_str(), &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode)) << "the device is written, never replaced";
 }
+
+// A name of one of the program's own descriptors, with that descriptor appended to a log.
+struct DescriptorCase {
+    std::string path;              // "{dir}" stands for the test's folder
+    int descriptor;                // 1 standard output, 2 standard error
+    bool devicesOfItsOwn = false;  // names under /dev, which a faulty build might replace
+    bool throughALink = false;     // {dir}/picture.png is a link to the path
+};
+
+class PictureIntoADescriptor : public HostProgramPicture,
+                               public ::testing::WithParamInterface<NamedCase<DescriptorCase>> {};
+
+// The picture goes after what the log held and after the run's own lines; the log stays the file
+// it was, and nothing is left beside it.
+TEST_P(PictureIntoADescriptor, IsWrittenThroughItAndTheFileBehindItStays) {
+    const DescriptorCase& c = GetParam().row;
+    if (c.devicesOfItsOwn && geteuid() != 0)
+        GTEST_SKIP() << "a /dev of its own needs root; the system's could be replaced";
+    const fs::path log = dir / "existing.log";
+    std::ofstream(log, std::ios::binary) << "an earlier line\n";
+    const FileIdentity before = identityOf(log);
+    std::string path = c.path;
+    if (c.throughALink) {
+        fs::create_symlink(path, dir / "picture.png");
+        path = (dir / "picture.png").string();
+    }
+    HostRunOptions options;
+    options.devicesOfItsOwn = c.devicesOfItsOwn;
+    (c.descriptor == 1 ? options.outputPath : options.errorsPath) = log.string();
+    (c.descriptor == 1 ? options.appendOutput : options.appendErrors) = true;
+    const ProgramRun run =
+        runHostProgram({"--no-config", "--screenshot", path, script.string()}, options);
+    EXPECT_EQ(run.exitStatus, 0) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(identityOf(log), before) << "the log was replaced";
+    const std::string written = contentsOf(log);
+    EXPECT_EQ(written.rfind("an earlier line\n", 0), 0u) << "the log lost its earlier lines";
+    const std::size_t pictureAt = written.find(PngSignature);
+    EXPECT_GT(pictureWidthAt(written, pictureAt), 0) << "no picture in the log";
+    if (c.descriptor == 1) {
+        EXPECT_LT(written.find("cvar Halvane_Mode = 2"), pictureAt) << "the run's lines are lost";
+    }
+    std::vector<std::string> expected{"existing.log", "script.txt"};
+    if (c.throughALink) expected.insert(expected.begin() + 1, "picture.png");
+    EXPECT_EQ(filesInTheFolder(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureIntoADescriptor,
+    ::testing::Values(
+        NamedCase<DescriptorCase>{
+            "DevStdout", {.path = "/dev/stdout", .descriptor = 1, .devicesOfItsOwn = true}},
+        NamedCase<DescriptorCase>{
+            "DevStderr", {.path = "/dev/stderr", .descriptor = 2, .devicesOfItsOwn = true}},
+        NamedCase<DescriptorCase>{"DevFd", {.path = "/dev/fd/1", .descriptor = 1}},
+        NamedCase<DescriptorCase>{"ProcSelfFd", {.path = "/proc/self/fd/2", .descriptor = 2}},
+        NamedCase<DescriptorCase>{
+            "ALinkToADescriptor",
+            {.path = "/proc/self/fd/1", .descriptor = 1, .throughALink = true}}),
+    CaseName());
+
+// Into a pipe, the documented use: the picture follows the run's lines on it.
+TEST_F(HostProgramPicture, IntoAPipeThroughItsDescriptor) {
+    const ProgramRun run =
+        runHostProgram({"--no-config", "--screenshot", "/dev/fd/1", script.string()}, {});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::size_t pictureAt = run.output.find(PngSignature);
+    EXPECT_GT(pictureWidthAt(run.output, pictureAt), 0) << run.output.substr(0, 400);
+    EXPECT_LT(run.output.find("cvar Halvane_Mode = 2"), pictureAt);
+}
+
+// Anything but a regular file is written as it is, never replaced.
+struct SpecialFileCase {
+    std::function<std::string(const fs::path& folder)> make;  // returns the path
+    int exitStatus;
+    std::string error;  // after "cannot write PATH: ", when the run fails
+    mode_t type;        // what stands at the path afterwards
+};
+
+class PictureIntoASpecialFile : public HostProgramPicture,
+                                public ::testing::WithParamInterface<NamedCase<SpecialFileCase>> {};
+
+TEST_P(PictureIntoASpecialFile, IsWrittenAsItIsAndStays) {
+    const SpecialFileCase& c = GetParam().row;
+    const std::string path = c.make(dir);
+    // A reader for a pipe, open before the run so that the writer need not wait; it reads until
+    // the run has ended, whether or not a writer came.
+    std::string piped;
+    std::atomic<bool> ran{false};
+    std::thread reader;
+    struct stat node {};
+    ASSERT_EQ(stat(path.c_str(), &node), 0);
+    if (S_ISFIFO(node.st_mode)) {
+        const int in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(in, 0);
+        reader = std::thread([&piped, &ran, in] {
+            char buffer[4096];
+            for (bool last = false; !last;) {
+                last = ran;
+                pollfd waiting{in, POLLIN, 0};
+                poll(&waiting, 1, 50);
+                for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;)
+                    piped.append(buffer, static_cast<std::size_t>(got));
+            }
+            close(in);
+        });
+    }
+    const ProgramRun run = picture(path);
+    ran = true;
+    if (reader.joinable()) reader.join();
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << ::testing::PrintToString(run.lines);
+    if (!c.error.empty()) {
+        EXPECT_TRUE(shows(run, "halvane-host: cannot write " + path + ": " + c.error))
+            << ::testing::PrintToString(run.lines);
+    }
+    if (S_ISFIFO(node.st_mode)) {
+        EXPECT_GT(pictureWidthAt(piped, piped.find(PngSignature)), 0);
+    }
+    ASSERT_EQ(lstat(path.c_str(), &node), 0);
+    EXPECT_EQ(node.st_mode & S_IFMT, c.type);
+}
+
+std::string aFifo(const fs::path& folder) {
+    const fs::path path = folder / "pipe";
+    mkfifo(path.c_str(), 0600);
+    return path.string();
+}
+
+std::string aSocket(const fs::path& folder) {
+    const fs::path path = folder / "socket";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(listener);
+    return path.string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureIntoASpecialFile,
+    ::testing::Values(
+        NamedCase<SpecialFileCase>{
+            "ADevice", {.make = nullDevice, .exitStatus = 0, .error = "", .type = S_IFCHR}},
+        NamedCase<SpecialFileCase>{"APipe",
+                                   {.make = aFifo, .exitStatus = 0, .error = "", .type = S_IFIFO}},
+        NamedCase<SpecialFileCase>{"ASocket",
+                                   {.make = aSocket,
+                                    .exitStatus = 1,
+                                    .error = "No such device or address",
+                                    .type = S_IFSOCK}}),
+    CaseName());
 
 TEST_F(HostProgramPicture, APictureThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
 #  if defined(__SANITIZE_THREAD__)

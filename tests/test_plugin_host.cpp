@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+
+#if !defined(_WIN32)
+#  include <elf.h>
+#endif
 
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
@@ -51,6 +57,30 @@ std::size_t wordSizeAt(const std::string&) {
     return 4;  // the class: 2 for 64 bits
 }
 constexpr char WordSize32[] = "\x01";
+
+// The module's ELF header, and the file with a changed header written back.
+Elf64_Ehdr elfHeaderOf(const std::string& bytes) {
+    Elf64_Ehdr header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    return header;
+}
+
+std::string withElfHeader(std::string bytes, const Elf64_Ehdr& header) {
+    bytes.replace(0, sizeof header, reinterpret_cast<const char*>(&header), sizeof header);
+    return bytes;
+}
+
+// The end of the segment whose bytes end last in the file.
+std::size_t segmentsEnd(const std::string& bytes) {
+    const Elf64_Ehdr header = elfHeaderOf(bytes);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
 #  if defined(__aarch64__)
 constexpr char OtherMachine[] = "\x3e\x00";  // x86-64
 #  else
@@ -129,6 +159,48 @@ const NamedCase<DamageCase> damageCases[] = {
               return folder / "Halvane.module";
           },
       .reason = "is not a regular file"}},
+#if !defined(_WIN32)
+    // The checks of segments and of sections each stand alone: one file that only the first
+    // catches, one that only the second does.
+    {"WithoutSectionHeadersCutInsideASegment",
+     {.make =
+          [](std::string bytes, const fs::path& folder) {
+              Elf64_Ehdr header = elfHeaderOf(bytes);
+              header.e_shoff = 0;
+              header.e_shnum = 0;
+              header.e_shstrndx = 0;
+              bytes = withElfHeader(bytes, header);
+              bytes.resize(segmentsEnd(bytes) - 16);
+              return written(folder / "cut.module", bytes);
+          },
+      .reason = "inside its segment"}},
+    {"WithASectionPastTheEndWhileItsSegmentsFit",
+     {.make =
+          [](std::string bytes, const fs::path& folder) {
+              const Elf64_Ehdr header = elfHeaderOf(bytes);
+              // The last section (not one without bytes) runs past the file's end.
+              for (std::size_t i = header.e_shnum; i-- > 1;) {
+                  Elf64_Shdr section{};
+                  const std::size_t at = header.e_shoff + i * sizeof section;
+                  std::memcpy(&section, bytes.data() + at, sizeof section);
+                  if (section.sh_type == SHT_NOBITS) continue;
+                  section.sh_size = bytes.size() - section.sh_offset + 1;
+                  bytes.replace(at, sizeof section, reinterpret_cast<const char*>(&section),
+                                sizeof section);
+                  break;
+              }
+              return written(folder / "long-section.module", bytes);
+          },
+      .reason = "inside its section"}},
+    {"AnExecutable",
+     {.make =
+          [](std::string bytes, const fs::path& folder) {
+              Elf64_Ehdr header = elfHeaderOf(bytes);
+              header.e_type = ET_EXEC;
+              return written(folder / "executable.module", withElfHeader(bytes, header));
+          },
+      .reason = "is no shared library"}},
+#endif
 };
 
 }  // namespace

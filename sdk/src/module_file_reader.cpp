@@ -1,6 +1,7 @@
 #include "module_file_reader.h"
 
 #include "module_file.h"
+#include "pluginsdk/host/native_path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,20 +11,21 @@ namespace pluginsdk {
 std::string moduleFileToOpen(const std::string& path) {
     checkModuleFile(path);
     std::error_code error;
-    const std::string file = std::filesystem::absolute(path, error).string();
+    const std::string file = utf8FromPath(std::filesystem::absolute(pathFromUtf8(path), error));
     if (error) throw ModuleError("cannot open module " + path + ": " + error.message());
     return file;
 }
 
 ModuleFileReader::ModuleFileReader(const std::string& path) : path_(path) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const std::filesystem::path file = pathFromUtf8(path);
+    const auto status = std::filesystem::status(file, error);
     if (error) refuse(error.message());
     if (!std::filesystem::is_regular_file(status)) refuse("it is not a regular file");
-    size_ = std::filesystem::file_size(path, error);
+    size_ = std::filesystem::file_size(file, error);
     if (error) refuse(error.message());
     if (size_ == 0) refuse("it is empty");
-    file_.open(path, std::ios::binary);
+    file_.open(file, std::ios::binary);
     if (!file_) refuse("it cannot be read");
 }
 

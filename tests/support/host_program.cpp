@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "pluginsdk/host/native_path.h"
 #include "support/module_files.h"
 
 #if !defined(_WIN32)
@@ -30,7 +31,8 @@ std::string quoted(const std::string& argument) {
 
 void setVariable(const std::string& name, const std::optional<std::string>& value) {
 #if defined(_WIN32)
-    _putenv_s(name.c_str(), value ? value->c_str() : "");
+    // An empty value removes the variable.
+    _wputenv(pluginsdk::wideFromUtf8(name + "=" + value.value_or("")).c_str());
 #else
     if (value) {
         setenv(name.c_str(), value->c_str(), 1);
@@ -41,9 +43,24 @@ void setVariable(const std::string& name, const std::optional<std::string>& valu
 }
 
 std::optional<std::string> variable(const std::string& name) {
+#if defined(_WIN32)
+    const wchar_t* value = _wgetenv(pluginsdk::wideFromUtf8(name).c_str());
+    return value ? std::optional<std::string>(pluginsdk::utf8FromWide(value)) : std::nullopt;
+#else
     const char* value = std::getenv(name.c_str());
     return value ? std::optional<std::string>(value) : std::nullopt;
+#endif
 }
+
+#if !defined(_WIN32)
+// Runs the command after it with a tmpfs of its own on /dev, in a mount namespace of its own.
+const std::string DevicesOfItsOwn =
+    "unshare --mount --propagation private sh -c '"
+    "mount -t tmpfs -o mode=755 devices /dev && mknod -m 666 /dev/null c 1 3 && "
+    "ln -s /proc/self/fd /dev/fd && ln -s /proc/self/fd/0 /dev/stdin && "
+    "ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr && "
+    "exec \"$0\" \"$@\"' ";
+#endif
 
 // Collects output into lines, a carriage return before a line feed left out.
 class LineCollector {
@@ -77,6 +94,14 @@ const char* configFolderVariable() {
 #endif
 }
 
+std::vector<std::pair<std::string, std::string>> noConfigurationFolder() {
+#if defined(_WIN32)
+    return {{"APPDATA", ""}};
+#else
+    return {{"XDG_CONFIG_HOME", ""}, {"HOME", ""}};
+#endif
+}
+
 ProgramRun runHostProgram(const std::vector<std::string>& arguments, const std::string& inputPath,
                           const std::vector<std::pair<std::string, std::string>>& environment) {
     HostRunOptions options;
@@ -95,13 +120,23 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments,
     if (!options.workingFolder.empty()) command += "cd " + quoted(options.workingFolder) + " && ";
     // An ignored signal stays ignored in the program, which then sees the failed write.
     if (options.tinyFileSizeLimit) command += "ulimit -f 1 && trap '' XFSZ && ";
+    if (options.memoryLimitKiB > 0)
+        command += "ulimit -v " + std::to_string(options.memoryLimitKiB) + " && ";
+    if (options.devicesOfItsOwn) command += DevicesOfItsOwn;
     if (options.permissionsHold && geteuid() == 0)
         command += "setpriv --bounding-set=-dac_override,-dac_read_search ";
 #endif
     command += quoted(besideTests(HALVANE_HOST_FILE));
     for (const std::string& argument : arguments) command += " " + quoted(argument);
     if (!options.inputPath.empty()) command += " < " + quoted(options.inputPath);
+    if (options.inputClosed) command += " <&-";
+    // Standard error joins the pipe before standard output leaves it.
     if (options.errorsToo) command += " 2>&1";
+    if (!options.errorsPath.empty())
+        command += (options.appendErrors ? " 2>> " : " 2> ") + quoted(options.errorsPath);
+    if (!options.outputPath.empty())
+        command += (options.appendOutput ? " >> " : " > ") + quoted(options.outputPath);
+    if (options.outputClosed) command += " >&-";
 #if defined(_WIN32)
     command = "\"" + command + "\"";  // cmd.exe drops the outer quotes
 #endif
@@ -112,14 +147,18 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments,
         setVariable(name, value);
     }
 #if defined(_WIN32)
-    std::FILE* output = _popen(command.c_str(), "r");
+    // In UTF-16, so that paths outside the code page reach the program.
+    std::FILE* output = _wpopen(pluginsdk::wideFromUtf8(command).c_str(), L"rb");
 #else
     std::FILE* output = popen(command.c_str(), "r");
 #endif
     ProgramRun run;
     if (output) {
         LineCollector lines;
-        for (int c; (c = std::fgetc(output)) != EOF;) lines.add(static_cast<char>(c));
+        for (int c; (c = std::fgetc(output)) != EOF;) {
+            lines.add(static_cast<char>(c));
+            run.output += static_cast<char>(c);
+        }
         run.lines = lines.finish();
 #if defined(_WIN32)
         run.exitStatus = _pclose(output);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 struct ProgramRun {
     int exitStatus = -1;
     std::vector<std::string> lines;  // standard output, one entry a line
+    std::string output;              // standard output byte for byte
 };
 
 // Runs the halvane-host built beside the tests with these arguments, standard input taken from
@@ -25,6 +27,20 @@ struct HostRunOptions {
     bool permissionsHold = false;
     // POSIX only: no file may grow past one block of the shell's `ulimit -f` (at most 1 KiB).
     bool tinyFileSizeLimit = false;
+    // POSIX only: the program's memory (its address space) is limited to this many KiB.
+    std::size_t memoryLimitKiB = 0;
+    // Standard output, or error, goes to (or, appended, onto) this file instead, when not empty.
+    std::string outputPath;
+    bool appendOutput = false;
+    std::string errorsPath;
+    bool appendErrors = false;
+    // POSIX only: the program starts with this standard stream closed.
+    bool inputClosed = false;
+    bool outputClosed = false;
+    // POSIX only, as root: the program runs with a /dev of its own (in a mount namespace of its
+    // own), holding only the names of the standard streams and a null device, so that nothing it
+    // does can reach the system's devices.
+    bool devicesOfItsOwn = false;
 };
 ProgramRun runHostProgram(const std::vector<std::string>& arguments, const HostRunOptions& options);
 
@@ -37,3 +53,6 @@ ProgramRun runHostProgramOnTerminal(const std::vector<std::string>& arguments,
 
 // The environment variable that names the user's configuration folder on this system.
 const char* configFolderVariable();
+
+// The environment for a run in which no configuration folder is known.
+std::vector<std::pair<std::string, std::string>> noConfigurationFolder();

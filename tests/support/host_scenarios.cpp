@@ -36,6 +36,8 @@ const std::map<std::string, ConfigSetup>& setupNames() {
         {"folder", ConfigSetup::Folder},
         {"under-a-file", ConfigSetup::UnderAFile},
         {"read-only-folder", ConfigSetup::ReadOnlyFolder},
+        {"lock-file-link", ConfigSetup::LockFileLink},
+        {"read-only-lock-file", ConfigSetup::ReadOnlyLockFile},
     };
     return names;
 }
@@ -108,6 +110,8 @@ void readExpected(const fs::path& path, bool first, ScriptRun& run, Scenario& sc
             run.scriptOnStandardInput = true;
         } else if (key == "script") {
             run.scriptPath = value;
+        } else if (setting == "configuration folder: none") {
+            run.noConfigFolder = true;
         } else if (key == "configuration folder") {
             run.userConfigFolder = value;
         } else if (key == "working folder") {
@@ -204,6 +208,16 @@ public:
             writeFile(configPath(), scenario_.configBefore);
             writeFile(configPath().string() + ".lock", "");
             break;
+        case ConfigSetup::LockFileLink:
+            writeFile(configPath(), scenario_.configBefore);
+            fs::create_symlink("elsewhere", configPath().string() + ".lock");
+            break;
+        case ConfigSetup::ReadOnlyLockFile:
+            writeFile(configPath(), scenario_.configBefore);
+            writeFile(configPath().string() + ".lock", "");
+            fs::permissions(configPath().string() + ".lock",
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            break;
         }
     }
 
@@ -217,6 +231,10 @@ public:
         }
         if (scenario_.setup == ConfigSetup::Link) {
             EXPECT_TRUE(fs::is_symlink(configPath())) << "the link was replaced";
+        }
+        if (scenario_.setup == ConfigSetup::LockFileLink) {
+            EXPECT_TRUE(fs::is_symlink(configPath().string() + ".lock"));
+            EXPECT_FALSE(fs::exists(dir_ / "elsewhere")) << "the lock file's link was followed";
         }
         if (scenario_.setup == ConfigSetup::Folder) {
             EXPECT_TRUE(fs::is_directory(configPath()));
@@ -316,10 +334,12 @@ void playScenario(const Scenario& scenario) {
         if (!step.userConfigFolder.empty())
             options.environment.emplace_back(configFolderVariable(),
                                              folder.expand(step.userConfigFolder));
+        if (step.noConfigFolder) options.environment = noConfigurationFolder();
         options.workingFolder = folder.expand(step.workingFolder);
         options.errorsToo = step.textOutput;
         options.permissionsHold = scenario.setup == ConfigSetup::Unreadable ||
-                                  scenario.setup == ConfigSetup::ReadOnlyFolder;
+                                  scenario.setup == ConfigSetup::ReadOnlyFolder ||
+                                  scenario.setup == ConfigSetup::ReadOnlyLockFile;
 
         const ProgramRun result = runHostProgram(arguments, options);
 

@@ -10,7 +10,16 @@
 // they are written) and played through the real program.
 
 // What the scenario's folder holds for the settings before the first run.
-enum class ConfigSetup { File, Link, Unreadable, Folder, UnderAFile, ReadOnlyFolder };
+enum class ConfigSetup {
+    File,
+    Link,
+    Unreadable,
+    Folder,
+    UnderAFile,
+    ReadOnlyFolder,
+    LockFileLink,
+    ReadOnlyLockFile
+};
 
 struct ScriptRun {
     std::string script;                  // the script's bytes
@@ -21,6 +30,7 @@ struct ScriptRun {
     bool scriptOnStandardInput = false;
     std::string scriptPath;        // in place of the script file, when not empty
     std::string userConfigFolder;  // when not empty
+    bool noConfigFolder = false;   // the environment names no configuration folder
     std::string workingFolder;     // when not empty
     bool textOutput = false;
 };

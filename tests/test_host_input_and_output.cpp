@@ -1,0 +1,161 @@
+// halvane-host's script that cannot be read and output that cannot be written: failures, never a
+// finished match (native builds: the cases need POSIX descriptors and devices).
+#include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#  include <algorithm>
+#  include <filesystem>
+#  include <fstream>
+#  include <functional>
+#  include <string>
+#  include <vector>
+
+#  include "script_input.h"
+#  include "support/device_nodes.h"
+#  include "support/host_program.h"
+#  include "support/named_case.h"
+#  include "support/test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#  if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;  // their runtimes reserve more address space than any limit
+#  else
+constexpr bool Sanitized = false;
+#  endif
+
+// Room for the program and its threads, far less than an endless line would take.
+constexpr std::size_t MemoryLimitKiB = std::size_t{1} << 20;
+
+struct RunCase {
+    // Makes what the run needs in the test's folder and returns the arguments.
+    std::function<std::vector<std::string>(const fs::path& folder, HostRunOptions& options)> setUp;
+    std::string error;  // the line on standard error, "{dir}" standing for the folder
+    bool needsAMemoryLimit = false;
+};
+
+class HostProgramFailure : public ::testing::TestWithParam<NamedCase<RunCase>> {
+protected:
+    void SetUp() override {
+        dir = testFolder("halvane-host-failure-" + std::string(GetParam().name));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The run fails with exit status 1 and says why on standard error.
+TEST_P(HostProgramFailure, IsReportedAndTheRunFails) {
+    const RunCase& c = GetParam().row;
+    if (c.needsAMemoryLimit && Sanitized) GTEST_SKIP() << "no memory limit under a sanitizer";
+    HostRunOptions options;
+    options.errorsPath = (dir / "errors.txt").string();
+    if (c.needsAMemoryLimit) options.memoryLimitKiB = MemoryLimitKiB;
+    const std::vector<std::string> arguments = c.setUp(dir, options);
+    const ProgramRun run = runHostProgram(arguments, options);
+    std::ifstream errors(dir / "errors.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(errors, line);) lines.push_back(line);
+    EXPECT_EQ(run.exitStatus, 1) << ::testing::PrintToString(lines);
+    const std::string expected = replaced(c.error, "{dir}", dir.string());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+        << ::testing::PrintToString(lines) << "\nexpected\n"
+        << expected;
+}
+
+std::string scriptIn(const fs::path& folder, const std::string& text) {
+    const fs::path path = folder / "script.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+// Standard output into a device on which every write fails.
+std::function<std::vector<std::string>(const fs::path&, HostRunOptions&)> intoAFullDevice(
+    std::vector<std::string> arguments) {
+    return [arguments](const fs::path& folder, HostRunOptions& options) {
+        options.outputPath = fullDevice(folder);
+        std::vector<std::string> all = arguments;
+        if (all.empty() || all.front() != "--help") {
+            all.push_back(scriptIn(folder, "Halvane_Mode 1\n"));
+        }
+        return all;
+    };
+}
+
+const std::string Full = "halvane-host: cannot write the output: No space left on device";
+
+const NamedCase<RunCase> failureCases[] = {
+    // A script that cannot be read on is no finished match.
+    {"AScriptThatFailsToRead",
+     {.setUp =
+          [](const fs::path&, HostRunOptions&) {
+              return std::vector<std::string>{"--no-config", "/proc/self/mem"};
+          },
+      .error = "halvane-host: cannot read the script /proc/self/mem: Input/output error"}},
+    {"AClosedStandardInput",
+     {.setUp =
+          [](const fs::path&, HostRunOptions& options) {
+              options.inputClosed = true;
+              return std::vector<std::string>{"--no-config"};
+          },
+      .error = "halvane-host: cannot read standard input: it is closed"}},
+    {"ALineWithoutEndUnderAMemoryLimit",
+     {.setUp =
+          [](const fs::path&, HostRunOptions&) {
+              return std::vector<std::string>{"--no-config", "/dev/zero"};
+          },
+      .error = "halvane-host: cannot read the script /dev/zero: its line 1 is longer than " +
+               std::to_string(MostScriptLineBytes) + " bytes",
+      .needsAMemoryLimit = true}},
+    {"ALineTooLong",
+     {.setUp =
+          [](const fs::path& folder, HostRunOptions&) {
+              return std::vector<std::string>{
+                  "--no-config",
+                  scriptIn(folder, "Halvane_Mode 1\n" + std::string(MostScriptLineBytes + 1, 'x') +
+                                       "\nHalvane_Mode 2\n")};
+          },
+      .error = "halvane-host: cannot read the script {dir}/script.txt: its line 2 is longer "
+               "than " +
+               std::to_string(MostScriptLineBytes) + " bytes"}},
+    // Output that is lost is no finished match either.
+    {"JsonIntoAFullDevice", {.setUp = intoAFullDevice({"--json", "--no-config"}), .error = Full}},
+    {"TextIntoAFullDevice", {.setUp = intoAFullDevice({"--no-config"}), .error = Full}},
+    {"HelpIntoAFullDevice", {.setUp = intoAFullDevice({"--help"}), .error = Full}},
+    {"AClosedStandardOutput",
+     {.setUp =
+          [](const fs::path& folder, HostRunOptions& options) {
+              options.outputClosed = true;
+              return std::vector<std::string>{"--json", "--no-config",
+                                              scriptIn(folder, "Halvane_Mode 1\n")};
+          },
+      .error = "halvane-host: cannot write the output: it is closed"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, HostProgramFailure, ::testing::ValuesIn(failureCases), CaseName());
+
+// A script line of the most bytes allowed is still read, and carried out.
+TEST(HostProgramScript, ALineOfTheMostBytesAllowedIsRead) {
+    const fs::path dir = testFolder("halvane-host-longest-line");
+    fs::create_directories(dir);
+    const std::string comment = "# " + std::string(MostScriptLineBytes - 2, 'x');
+    const std::string script = scriptIn(dir, comment + "\nHalvane_Mode 2\n");
+    const ProgramRun run = runHostProgram({"--no-config", script}, {});
+    fs::remove_all(dir);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "cvar Halvane_Mode = 2"),
+              run.lines.end())
+        << ::testing::PrintToString(run.lines);
+}
+
+}  // namespace
+#endif
