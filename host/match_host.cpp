@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pluginsdk/host/plugin_error.h"
 #include "printable_text.h"
 #include "whole_file.h"
 
@@ -68,7 +69,13 @@ void MatchHost::load() {
         std::map<std::string, std::string> keptByConsole;
         for (const pluginsdk::VariableInfo& info : plugins.console().list())
             keptByConsole[info.name] = info.value;
-        rig_->load();
+        try {
+            rig_->load();
+        } catch (...) {
+            // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
+            if (!plugins.loaded()) throw;
+            pluginsdk::rethrowNamingTheCall("onLoad", modulePath_);
+        }
         const BakkesMod::Plugin::PluginRecord& record = *plugins.record();
         log_.loaded(record.displayName, record.versionText, modulePath_);
         applyAfterLoad(keptByConsole);
@@ -120,7 +127,13 @@ void MatchHost::unload() {
         page_ = nullptr;
         settingsWindow_.reset();
     });
-    gameThread_.call([this] { rig_->unload(); });
+    gameThread_.call([this] {
+        try {
+            rig_->unload();
+        } catch (...) {
+            pluginsdk::rethrowNamingTheCall("onUnload", modulePath_);
+        }
+    });
 }
 
 bool MatchHost::isVariable(const std::string& name) const {
@@ -189,13 +202,17 @@ void MatchHost::report(const pluginsdk::PageFrame& frame) {
 }
 
 void MatchHost::drawPage() {
-    report(renderThread_.call([this] { return settingsWindow_->view(page()); }));
+    report(renderThread_.call([this] {
+        BakkesMod::Plugin::PluginSettingsWindow& loadedPage = page();
+        return settingsWindow_->view(loadedPage);
+    }));
 }
 
 void MatchHost::hover(const std::string& label) {
     auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
-        if (!settingsWindow_->hover(page(), label)) return std::nullopt;
-        return settingsWindow_->view(page());
+        BakkesMod::Plugin::PluginSettingsWindow& loadedPage = page();
+        if (!settingsWindow_->hover(loadedPage, label)) return std::nullopt;
+        return settingsWindow_->view(loadedPage);
     });
     if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
     report(*shown);
@@ -203,8 +220,9 @@ void MatchHost::hover(const std::string& label) {
 
 void MatchHost::click(const std::string& label) {
     auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
-        if (!settingsWindow_->click(page(), label)) return std::nullopt;
-        return settingsWindow_->view(page());
+        BakkesMod::Plugin::PluginSettingsWindow& loadedPage = page();
+        if (!settingsWindow_->click(loadedPage, label)) return std::nullopt;
+        return settingsWindow_->view(loadedPage);
     });
     if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
     report(*shown);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "pluginsdk/api.h"
+
+namespace pluginsdk {
+
+// What a host says of a thrown object that is no std::exception and so has no message of its own.
+inline constexpr const char* NoStdExceptionText =
+    "the plugin raised an exception that is no std::exception";
+
+// Inside a catch block: the error being handled as a text, its what() or NoStdExceptionText.
+PLUGINSDK_API std::string errorInFlight();
+
+// Inside a catch block around one of the host's calls into a plugin (`call`, such as "onLoad"):
+// passes the error on as a std::runtime_error that names the call and the module, "the plugin's
+// onLoad in PATH failed: WHAT", whatever the plugin threw.
+[[noreturn]] PLUGINSDK_API void rethrowNamingTheCall(const char* call,
+                                                     const std::string& modulePath);
+
+}  // namespace pluginsdk
