@@ -244,7 +244,7 @@ TEST(PluginHost, AnOnUnloadThatThrowsStillUnloadsWholeThenPassesTheErrorOn) {
     EXPECT_EQ(host.console().find("faultyValue")->callbackCount, 0u);
     // The module is closed: neither a change nor an event may reach it.
     EXPECT_EQ(host.console().set("faultyValue", "1"), pluginsdk::SetResult::Stored);
-    EXPECT_EQ(host.game().fire("Function Faulty.Event"), 0u);
+    EXPECT_EQ(host.game().fire(GameFacts::TeamBeginsPlay), 0u);
 
     host.load(module);
     EXPECT_TRUE(host.loaded());

@@ -28,14 +28,15 @@ struct NamedCheck {
 // build reads the entries' names from this file, registers a test that runs each check alone, and
 // one that holds the names it read against those the program offers. Write each entry as the
 // ones below: its name in quotes, then the address of its validate:: function, then its limit.
-// The limits leave the sanitizer builds on a busy machine room: natively, with the defaults,
-// cycles and random-sequence take about 4 s each and the rest under 1 s.
+// The limits leave room for the sanitizer builds on a busy machine: natively, on an idle machine
+// and with the defaults, cycles and random-sequence take about 4 s each and the rest under 1 s;
+// the thread sanitizer makes that about 7 times longer, a machine shared by many builds 4 more.
 inline constexpr NamedCheck Checks[] = {
-    {"cycles", &validate::checkCycles, {30, Work::Cycles, 10}},
-    {"random-sequence", &validate::checkRandomSequence, {30, Work::Steps, 1}},
-    {"faults", &validate::checkFaults, {30, Work::Fixed, 0}},
-    {"threads", &validate::checkThreads, {30, Work::Steps, 1}},
-    {"bad-input", &validate::checkBadInput, {30, Work::Fixed, 0}},
+    {"cycles", &validate::checkCycles, {60, Work::Cycles, 30}},
+    {"random-sequence", &validate::checkRandomSequence, {60, Work::Steps, 3}},
+    {"faults", &validate::checkFaults, {60, Work::Fixed, 0}},
+    {"threads", &validate::checkThreads, {60, Work::Steps, 3}},
+    {"bad-input", &validate::checkBadInput, {60, Work::Fixed, 0}},
 };
 
 // The limit in seconds for a run with these settings.
