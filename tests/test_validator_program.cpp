@@ -211,6 +211,12 @@ const FaultyPluginCase faultyPluginCases[] = {
      {"--check", "faults", "--in-process"},
      "faults",
      "the plugin's onUnload in {module} failed: the faulty plugin refuses to unload"},
+    // The check fails on what it saw; the unload as its rig goes, which throws, ends nothing.
+    {"ThrowsInOnUnloadAsTheCheckEnds",
+     "throws_in_onunload",
+     {"--check", "cycles", "--in-process"},
+     "cycles",
+     "round 1: three events gave"},
     {"LoopsInOnLoad",
      "loops_in_onload",
      {"--check", "bad-input", "--time-limit", "2"},
