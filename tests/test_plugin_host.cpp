@@ -13,6 +13,7 @@
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
 #include "pluginsdk/host/hosted_module.h"
+#include "pluginsdk/host/plugin_error.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 #include "support/named_case.h"
@@ -235,7 +236,7 @@ TEST(PluginHost, AnOnUnloadThatThrowsStillUnloadsWholeThenPassesTheErrorOn) {
     try {
         host.unload();
         ADD_FAILURE() << "the error of onUnload was lost";
-    } catch (const std::runtime_error& error) {
+    } catch (const pluginsdk::PluginError& error) {
         EXPECT_STREQ(error.what(), "the faulty plugin refuses to unload");
     }
     EXPECT_FALSE(host.loaded());

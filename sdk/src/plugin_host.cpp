@@ -4,8 +4,11 @@
 #  include <cxxabi.h>
 #endif
 
-#include <exception>
+#include <optional>
+#include <string>
 #include <typeinfo>
+
+#include "pluginsdk/host/plugin_error.h"
 
 namespace pluginsdk {
 
@@ -102,12 +105,13 @@ void PluginHost::load(const std::string& modulePath) {
 void PluginHost::unload() {
     if (!loaded_) return;
     std::unique_ptr<Loaded> loaded = std::move(loaded_);
-    // Whatever the plugin raises, every step runs; the first error passes on at the end.
-    std::exception_ptr raised;
+    // Whatever the plugin raises, every step runs; the first error passes on at the end, as a
+    // copy of its message, since the exception object cannot outlive the module it came from.
+    std::optional<std::string> raised;
     try {
         loaded->plugin->onUnload();
     } catch (...) {
-        raised = std::current_exception();
+        raised = errorInFlight();
     }
     // The plugin's callbacks point at the object without owning it: they go before it does.
     console_->discardCallbacks();
@@ -117,10 +121,10 @@ void PluginHost::unload() {
     try {
         loaded->record->destroyFn();
     } catch (...) {
-        if (!raised) raised = std::current_exception();
+        if (!raised) raised = errorInFlight();
     }
     loaded->library.reset();
-    if (raised) std::rethrow_exception(raised);
+    if (raised) throw PluginError(*raised);
 }
 
 bool PluginHost::loaded() const {

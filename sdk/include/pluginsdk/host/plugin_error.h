@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "pluginsdk/api.h"
@@ -9,6 +10,14 @@ namespace pluginsdk {
 // What a host says of a thrown object that is no std::exception and so has no message of its own.
 inline constexpr const char* NoStdExceptionText =
     "the plugin raised an exception that is no std::exception";
+
+// An error the plugin raised, copied out of it: what() is the plugin's message, or
+// NoStdExceptionText. An exception object the plugin threw lives in its module (its type, its
+// what()), so one that must outlive the module passes on as this instead.
+class PLUGINSDK_API PluginError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Inside a catch block: the error being handled as a text, its what() or NoStdExceptionText.
 PLUGINSDK_API std::string errorInFlight();

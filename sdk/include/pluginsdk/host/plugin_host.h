@@ -66,8 +66,8 @@ public:
     void load(const std::string& modulePath);
     // onUnload, then every callback the plugin handed over is discarded, then the plugin is
     // destroyed and the module closed. Does nothing when nothing is loaded. All of it happens
-    // whatever onUnload or destroyFn raises; afterwards the first such error passes on, with
-    // nothing loaded.
+    // whatever onUnload or destroyFn raises; afterwards the first such error passes on as a
+    // PluginError with its message, with nothing loaded.
     void unload();
 
     bool loaded() const;
