@@ -9,6 +9,7 @@
 #include "host_version.h"
 #include "match_host.h"
 #include "observation_log.h"
+#include "pluginsdk/host/plugin_error.h"
 #include "pluginsdk/host/program_folder.h"
 #include "script_console.h"
 #include "script_input.h"
@@ -53,9 +54,14 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
                                                   : console.run(script->stream());
         if (!played) return Failure;
         if (options.screenshotPath) host.savePicture(*options.screenshotPath, options.hoverLabel);
+        // Here, not in a destructor, so that an error the plugin raises while unloading is heard.
+        host.unload();
         if (!host.settingsKept()) settingsKept = false;
     } catch (const std::exception& error) {
         log.error(0, error.what());
+        return Failure;
+    } catch (...) {
+        log.error(0, pluginsdk::NoStdExceptionText);
         return Failure;
     }
     return settingsKept ? Success : SettingsNotKept;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pluginsdk/host/plugin_error.h"
 #include "printable_text.h"
 #include "whole_file.h"
 
@@ -68,7 +69,13 @@ void MatchHost::load() {
         std::map<std::string, std::string> keptByConsole;
         for (const pluginsdk::VariableInfo& info : plugins.console().list())
             keptByConsole[info.name] = info.value;
-        rig_->load();
+        try {
+            rig_->load();
+        } catch (...) {
+            // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
+            if (!plugins.loaded()) throw;
+            pluginsdk::rethrowNamingTheCall("onLoad", modulePath_);
+        }
         const BakkesMod::Plugin::PluginRecord& record = *plugins.record();
         log_.loaded(record.displayName, record.versionText, modulePath_);
         applyAfterLoad(keptByConsole);
@@ -120,7 +127,13 @@ void MatchHost::unload() {
         page_ = nullptr;
         settingsWindow_.reset();
     });
-    gameThread_.call([this] { rig_->unload(); });
+    gameThread_.call([this] {
+        try {
+            rig_->unload();
+        } catch (...) {
+            pluginsdk::rethrowNamingTheCall("onUnload", modulePath_);
+        }
+    });
 }
 
 bool MatchHost::isVariable(const std::string& name) const {

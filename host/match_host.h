@@ -31,9 +31,11 @@ public:
 
     // Loads the module as the mod host does, then applies the saved configuration and the values
     // the console kept from an earlier load, so that the plugin's callbacks run. Throws
-    // pluginsdk::ModuleError for a file that is no plugin module.
+    // pluginsdk::ModuleError for a file that is no plugin module; an error raised by the
+    // plugin's onLoad passes on as a std::runtime_error naming onLoad and the module.
     void load();
     void reload();  // unload, then load the same module again
+    // The whole unload; then an error the plugin raised passes on as load() passes it.
     void unload();
 
     bool isVariable(const std::string& name) const;

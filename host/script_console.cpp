@@ -4,6 +4,7 @@
 
 #include "command_error.h"
 #include "host_commands.h"
+#include "pluginsdk/host/plugin_error.h"
 #include "printable_text.h"
 #include "script_words.h"
 
@@ -56,6 +57,8 @@ bool ScriptConsole::perform(const std::string& line, int number) {
         log_.error(number, error.message());
     } catch (const std::exception& error) {
         log_.error(number, error.what());
+    } catch (...) {
+        log_.error(number, pluginsdk::NoStdExceptionText);
     }
     return false;
 }

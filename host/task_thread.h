@@ -26,7 +26,16 @@ public:
         using Result = std::invoke_result_t<Work>;
         auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
         std::future<Result> result = task->get_future();
-        post([task] { (*task)(); });
+        // This thread lets go of the task before the caller reads its result, so that the result
+        // (an exception among them) dies on the caller's thread, after the caller has used it.
+        auto released = std::make_shared<std::promise<void>>();
+        std::future<void> taskReleased = released->get_future();
+        post([task, released]() mutable {
+            (*task)();
+            task.reset();
+            released->set_value();
+        });
+        taskReleased.wait();
         return result.get();
     }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,8 @@
 
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
+#include "pluginsdk/host/hosted_module.h"
+#include "pluginsdk/host/plugin_error.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 #include "support/named_case.h"
@@ -227,7 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
             "WithoutRecord", {.file = FIXTURE_NO_RECORD_FILE, .reason = "no registration record"}},
         NamedCase<RefusalCase>{
             "OlderInterface",
-            {.file = FIXTURE_WRONG_API_VERSION_FILE, .reason = "host interface version 94"}}),
+            {.file = FIXTURE_WRONG_API_VERSION_FILE, .reason = "host interface version 94"}},
+        // Read as a record, it would lend its neighbours' bytes to the fields it lacks.
+        NamedCase<RefusalCase>{
+            "ExportsTooSmallForARecord",
+            {.file = std::string("small_exports") + FIXTURE_MODULE_SUFFIX,
+             .reason = "exports \"exports\" that is no registration record of 64 bytes"}}),
     CaseName());
 
 // The system's loader is never handed a file it would fault on while mapping it.
@@ -287,6 +295,40 @@ TEST(PluginHost, UnloadDiscardsTheCallbacksAndKeepsTheVariables) {
     EXPECT_EQ(host.console().set("onGameJoin", "1"), pluginsdk::SetResult::Stored);
     EXPECT_EQ(host.game().fire(GameFacts::OnlineJoinStarts), 0u);
     host.unload();
+}
+
+// An onUnload that throws stops no step of the unload: afterwards nothing of the plugin is held,
+// and only then does its error pass on. A host destroyed with it loaded survives it too.
+TEST(PluginHost, AnOnUnloadThatThrowsStillUnloadsWholeThenPassesTheErrorOn) {
+    const std::string module = fixtureModulePath("throws_in_onunload");
+    pluginsdk::PluginHost host;
+    host.load(module);
+    ASSERT_EQ(host.game().hookedEvents().size(), 1u);
+    ASSERT_EQ(host.console().find("faultyValue")->callbackCount, 1u);
+    try {
+        host.unload();
+        ADD_FAILURE() << "the error of onUnload was lost";
+    } catch (const pluginsdk::PluginError& error) {
+        EXPECT_STREQ(error.what(), "the faulty plugin refuses to unload");
+    }
+    EXPECT_FALSE(host.loaded());
+    EXPECT_EQ(host.plugin(), nullptr);
+    EXPECT_TRUE(host.game().hookedEvents().empty());
+    EXPECT_EQ(host.console().find("faultyValue")->callbackCount, 0u);
+    // The module is closed: neither a change nor an event may reach it.
+    EXPECT_EQ(host.console().set("faultyValue", "1"), pluginsdk::SetResult::Stored);
+    EXPECT_EQ(host.game().fire(GameFacts::TeamBeginsPlay), 0u);
+
+    host.load(module);
+    EXPECT_TRUE(host.loaded());
+    {
+        pluginsdk::PluginHost destroyedLoaded;
+        destroyedLoaded.load(module);
+    }
+    {
+        pluginsdk::HostedModule destroyedLoaded(module);
+        destroyedLoaded.load();
+    }
 }
 
 // The host's render thread writes settings while its game thread fires events and asks for them.

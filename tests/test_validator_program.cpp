@@ -1,10 +1,14 @@
 // halvane-validate as its users run it: its command line, its exit status and where it speaks.
 #if defined(HALVANE_VALIDATOR_FILE)
 #  include <gtest/gtest.h>
+#  include <sys/stat.h>
+#  include <sys/sysmacros.h>
+#  include <unistd.h>
 
 #  include <filesystem>
 #  include <fstream>
 #  include <iterator>
+#  include <sstream>
 #  include <ostream>
 #  include <string>
 #  include <vector>
@@ -18,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int AllPassed = 0;
+constexpr int ACheckFailed = 1;
 constexpr int BadUsage = 2;
 constexpr int NoPluginModule = 3;
 
@@ -70,6 +75,18 @@ const ValidatorCase validatorCases[] = {
     {"ValueMissing", {"--seed"}, BadUsage, {}, {"--seed needs a value"}},
     {"UnknownOption", {"--frobnicate"}, BadUsage, {}, {"unknown option --frobnicate"}},
     {"UnknownCheck", {"--check", "speed"}, BadUsage, {}, {"no check is named \"speed\""}},
+    // What the command line gave is echoed with its control bytes escaped, as the host does.
+    {"StepsWithAnEscape",
+     {"--steps", "\x1b[31m"},
+     BadUsage,
+     {},
+     {"--steps \"\\u001b[31m\" is not a number"}},
+    {"UnknownOptionWithAnEscape", {"--\x1b[31m"}, BadUsage, {}, {"unknown option --\\u001b[31m"}},
+    {"UnknownCheckWithAnEscape",
+     {"--check", "\x1b]0;x\x07"},
+     BadUsage,
+     {},
+     {"no check is named \"\\u001b]0;x\\u0007\""}},
     {"EmptyModulePath", {"--module", ""}, BadUsage, {}, {"--module needs a file's path"}},
     // A file that is no plugin module is one error with its own exit status, no check run.
     {"MissingModule",
@@ -136,6 +153,7 @@ TEST_P(ValidatorProgram, AnswersAsItsUsersExpect) {
     }
     for (const std::string& text : c.errors)
         EXPECT_NE(run.errors.find(expand(text)), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << run.errors;
     // A refusal is one line (and a pointer to the help), never a failing check with its replay.
     EXPECT_EQ(("\n" + run.output).find("\nfail "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[replay"), std::string::npos) << run.output;
@@ -143,4 +161,144 @@ TEST_P(ValidatorProgram, AnswersAsItsUsersExpect) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ValidatorProgram, ::testing::ValuesIn(validatorCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A faulty plugin (tests/fixtures/faulty_plugin.cpp) gives one failed check with its reason, or a
+// module that is none is refused; the validator itself never crashes, and a run that checks
+// anything first writes its header with the seed.
+struct FaultyPluginCase {
+    const char* name;
+    const char* fixture;
+    std::vector<std::string> arguments;  // besides --module and --seed
+    const char* check;                   // the check that fails; null: the module is refused
+    const char* reason;  // in the failed check's line, or in the refusal; {module} is the module
+};
+
+void PrintTo(const FaultyPluginCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr const char* FaultySeed = "5";
+
+const FaultyPluginCase faultyPluginCases[] = {
+    {"ThrowsInOnLoad",
+     "throws_in_onload",
+     {"--check", "cycles"},
+     "cycles",
+     "the plugin's onLoad in {module} failed: the faulty plugin refuses to load"},
+    {"ThrowsNoStdException",
+     "throws_no_std_exception",
+     {"--check", "random-sequence"},
+     "random-sequence",
+     "the plugin's onLoad in {module} failed: the plugin raised an exception that is no "
+     "std::exception"},
+    {"ThrowsNoStdExceptionInAnEvent",
+     "throws_no_std_exception_in_event",
+     {"--check", "cycles"},
+     "cycles",
+     "unexpected error: the plugin raised an exception that is no std::exception"},
+    {"ThrowsNoStdExceptionInAnEventInProcess",
+     "throws_no_std_exception_in_event",
+     {"--check", "cycles", "--in-process"},
+     "cycles",
+     "unexpected error: the plugin raised an exception that is no std::exception"},
+    {"ThrowsInOnUnload",
+     "throws_in_onunload",
+     {"--check", "faults"},
+     "faults",
+     "the plugin's onUnload in {module} failed: the faulty plugin refuses to unload"},
+    {"ThrowsInOnUnloadInProcess",
+     "throws_in_onunload",
+     {"--check", "faults", "--in-process"},
+     "faults",
+     "the plugin's onUnload in {module} failed: the faulty plugin refuses to unload"},
+    // The check fails on what it saw; the unload as its rig goes, which throws, ends nothing.
+    {"ThrowsInOnUnloadAsTheCheckEnds",
+     "throws_in_onunload",
+     {"--check", "cycles", "--in-process"},
+     "cycles",
+     "round 1: three events gave"},
+    {"LoopsInOnLoad",
+     "loops_in_onload",
+     {"--check", "bad-input", "--time-limit", "2"},
+     "bad-input",
+     "no verdict within its time limit of 2 s; the check's process was killed"},
+    {"CrashesInDrawSettingsPage",
+     "crashes_in_page",
+     {"--check", "threads", "--steps", "1000"},
+     "threads",
+     "the check's process was killed by signal 6"},
+    {"ExportsTooSmall",
+     "small_exports",
+     {"--check", "cycles"},
+     nullptr,
+     "{module} exports \"exports\" that is no registration record of 64 bytes"},
+};
+
+class FaultyPlugins : public ::testing::TestWithParam<FaultyPluginCase> {};
+
+TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
+    const FaultyPluginCase& c = GetParam();
+    const std::string module = fixtureModulePath(c.fixture);
+    std::vector<std::string> arguments{"--module", module, "--seed", FaultySeed};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ValidatorRun run = runValidator(arguments);
+    std::string reason = c.reason;
+    if (const std::size_t at = reason.find("{module}"); at != std::string::npos)
+        reason.replace(at, std::string("{module}").size(), module);
+
+    if (!c.check) {
+        EXPECT_EQ(run.exitStatus, NoPluginModule) << run.output << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_NE(run.errors.find(reason), std::string::npos) << run.errors;
+        return;
+    }
+    EXPECT_EQ(run.exitStatus, ACheckFailed) << run.output << run.errors;
+    const std::string header = "module " + module + ", seed " + FaultySeed + ",";
+    ASSERT_EQ(run.output.rfind(header, 0), 0u) << run.output;
+    std::vector<std::string> verdicts;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pass ", 0) == 0 || line.rfind("fail ", 0) == 0) verdicts.push_back(line);
+    }
+    ASSERT_EQ(verdicts.size(), 1u) << run.output;
+    const std::string& verdict = verdicts.front();
+    EXPECT_EQ(verdict.rfind("fail " + std::string(c.check) + " (", 0), 0u) << verdict;
+    EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
+    EXPECT_NE(
+        verdict.find("[replay: --seed " + std::string(FaultySeed) + " --check " + c.check + "]"),
+        std::string::npos)
+        << verdict;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, FaultyPlugins, ::testing::ValuesIn(faultyPluginCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Output that cannot be written is an error, not a quiet success: the file behind standard output
+// is a full device of the test's own when the test may make one.
+class LostOutput : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(LostOutput, IsReportedWithExitStatus1) {
+    const fs::path folder = testFolder("halvane-validate-full");
+    fs::create_directories(folder);
+    fs::path full = "/dev/full";  // only written through a descriptor the test opened
+    if (geteuid() == 0) {
+        full = folder / "full";
+        ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+    }
+    std::vector<std::string> arguments = GetParam();
+    for (std::string& argument : arguments) {
+        if (argument == "{halvane}") argument = halvaneModulePath();
+    }
+    const ValidatorRun run = runValidator(arguments, full.string());
+    fs::remove_all(folder);
+    EXPECT_EQ(run.exitStatus, ACheckFailed) << run.errors;
+    EXPECT_NE(run.errors.find("halvane-validate: cannot write the output: No space left on device"),
+              std::string::npos)
+        << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LostOutput,
+                         ::testing::Values(std::vector<std::string>{"--help"},
+                                           std::vector<std::string>{"--check", "faults", "--module",
+                                                                    "{halvane}"}));
 #endif

@@ -19,8 +19,10 @@ constexpr std::size_t LongText = std::size_t{1} << 20;
 class BadInput {
 public:
     explicit BadInput(const Settings& settings)
-        : rig_(settings.modulePath, hostOptions(&window_)), random_(settings.seed) {
-        rig_.load();
+        : settings_(settings),
+          rig_(settings.modulePath, hostOptions(&window_)),
+          random_(settings.seed) {
+        loadPlugin(rig_, settings_);
         rig_.openGameWindow(GameFacts::MainWindowTitle);
         rig_.host().game().setOnline(true);
         model_.resetToFreshPlugin();
@@ -111,8 +113,8 @@ public:
                 if (!problem.empty()) return "without " + name + ": " + problem;
             }
             // A reload registers the variable again with its default, and the plugin starts afresh.
-            rig_.unload();
-            rig_.load();
+            unloadPlugin(rig_, settings_);
+            loadPlugin(rig_, settings_);
             model_.resetToFreshPlugin();
             if (valuesIn(rig_.host().console())[missing] != 0)
                 return name + " came back with another value";
@@ -146,6 +148,7 @@ private:
         return {};
     }
 
+    const Settings& settings_;
     pluginsdk::SettingsWindowHost window_{"Plugins"};
     pluginsdk::HostedModule rig_;
     std::mt19937_64 random_;

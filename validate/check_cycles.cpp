@@ -25,7 +25,7 @@ Outcome checkCycles(const Settings& settings) {
     std::int64_t first = 0;
     std::array<std::int64_t, CycleWindow> latest{};
     for (std::uint64_t round = 0; round < cycles; ++round) {
-        rig.load();
+        loadPlugin(rig, settings);
         // The variables outlive each load; switch everything on through the console, so the
         // plugin hears of it, then let every event act.
         rig.host().console().set(PluginVariables[ModeVariable].name, round % 2 ? "1" : "2");
@@ -45,7 +45,7 @@ Outcome checkCycles(const Settings& settings) {
             return Outcome::fail("round " + std::to_string(round + 1) + ": the page showed " +
                                  pluginsdk::describe(frame.widgets));
         }
-        rig.unload();
+        unloadPlugin(rig, settings);
         const std::int64_t live = liveAllocations();
         if (round < CycleWindow) first = std::max(first, live);
         latest[round % CycleWindow] = live;

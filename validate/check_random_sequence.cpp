@@ -33,7 +33,8 @@ enum class GameWindow { Absent, Present, Renamed };
 class Sequence {
 public:
     explicit Sequence(const Settings& settings)
-        : window_("Plugins"),
+        : settings_(settings),
+          window_("Plugins"),
           rig_(settings.modulePath, hostOptions(&window_)),
           random_(settings.seed) {
         load();
@@ -193,7 +194,7 @@ private:
     }
 
     void load() {
-        rig_.load();
+        loadPlugin(rig_, settings_);
         loaded_ = true;
         model_.resetToFreshPlugin();
         // A first load registers each variable with its default; later loads find them as they are.
@@ -203,7 +204,7 @@ private:
     }
 
     void unload() {
-        rig_.unload();
+        unloadPlugin(rig_, settings_);
         loaded_ = false;
     }
 
@@ -249,6 +250,7 @@ private:
     static constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
     static constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
+    const Settings& settings_;
     pluginsdk::SettingsWindowHost window_;
     pluginsdk::HostedModule rig_;
     std::mt19937_64 random_;

@@ -36,7 +36,7 @@ struct RenderThread {
 Outcome checkThreads(const Settings& settings) {
     pluginsdk::SettingsWindowHost window("Plugins");
     pluginsdk::HostedModule rig(settings.modulePath, hostOptions(&window));
-    rig.load();
+    loadPlugin(rig, settings);
     rig.openGameWindow(GameFacts::MainWindowTitle);
     auto& console = rig.host().console();
     console.set(PluginVariables[ModeVariable].name, "1");

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "check.h"
+#include "pluginsdk/host/plugin_error.h"
 #include "pluginsdk/host/value_text.h"
 
 namespace validate {
@@ -12,6 +13,24 @@ pluginsdk::HostedModule::Options hostOptions(const pluginsdk::PageHost* settings
     options.settingsWindow = settingsWindow;
     options.faults = std::move(faults);
     return options;
+}
+
+void loadPlugin(pluginsdk::HostedModule& rig, const Settings& settings) {
+    try {
+        rig.load();
+    } catch (...) {
+        // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
+        if (!rig.host().loaded()) throw;
+        pluginsdk::rethrowNamingTheCall("onLoad", settings.modulePath);
+    }
+}
+
+void unloadPlugin(pluginsdk::HostedModule& rig, const Settings& settings) {
+    try {
+        rig.unload();
+    } catch (...) {
+        pluginsdk::rethrowNamingTheCall("onUnload", settings.modulePath);
+    }
 }
 
 BakkesMod::Plugin::PluginSettingsWindow& pageOf(pluginsdk::HostedModule& rig) {

@@ -2,6 +2,9 @@
 // hands every message to the host's handler.
 #include "pluginsdk/host/desktop.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 constexpr char WindowClassName[] = "PluginSdkHostWindow";
@@ -43,8 +46,11 @@ TopLevelWindow::TopLevelWindow(const std::string& title, MessageHandler onMessag
     handle_ = CreateWindowExA(0, WindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 320,
                               200, nullptr, nullptr, GetModuleHandleA(nullptr), handler);
     if (!handle_) {
+        const DWORD error = GetLastError();
         delete handler;
-        return;
+        // A window that silently failed to open would read as a plugin that did nothing.
+        throw std::runtime_error("cannot open the window \"" + title + "\": error " +
+                                 std::to_string(error));
     }
     ShowWindow(handle_, SW_SHOWNOACTIVATE);
 }

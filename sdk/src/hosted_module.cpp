@@ -56,7 +56,11 @@ HostedModule::HostedModule(std::string modulePath, Options options)
 }
 
 HostedModule::~HostedModule() {
-    host_.unload();
+    // A destructor cannot pass on what the plugin raised; unload() first to hear it.
+    try {
+        host_.unload();
+    } catch (...) {
+    }
     // A game handle kept elsewhere may still ask; the answer no longer reaches this rig.
     host_.game().onOnlineAsked({});
 }

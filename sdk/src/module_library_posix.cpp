@@ -1,5 +1,6 @@
 // Module files opened through the POSIX dynamic loader.
 #include <dlfcn.h>
+#include <link.h>
 
 #include "module_file.h"
 #include "pluginsdk/host/plugin_host.h"
@@ -22,6 +23,15 @@ ModuleLibrary::~ModuleLibrary() {
 
 void* ModuleLibrary::symbol(const char* name) const {
     return dlsym(handle_, name);
+}
+
+bool ModuleLibrary::holdsDataObject(const void* address, std::size_t size) const {
+    Dl_info info{};
+    void* found = nullptr;  // the symbol's entry in the module's table
+    if (!dladdr1(address, &info, &found, RTLD_DL_SYMENT) || !found) return false;
+    const auto* entry = static_cast<const ElfW(Sym)*>(found);
+    return info.dli_saddr == address && ELF64_ST_TYPE(entry->st_info) == STT_OBJECT &&
+           entry->st_size == size;
 }
 
 }  // namespace pluginsdk

@@ -1,6 +1,8 @@
 // Module files opened through the Windows loader.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "module_file.h"
 #include "pluginsdk/host/native_path.h"
 #include "pluginsdk/host/plugin_host.h"
@@ -39,6 +41,30 @@ ModuleLibrary::~ModuleLibrary() {
 
 void* ModuleLibrary::symbol(const char* name) const {
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
+}
+
+bool ModuleLibrary::holdsDataObject(const void* address, std::size_t size) const {
+    // The loader has mapped the headers too, and checked them before it mapped anything.
+    const auto* base = static_cast<const unsigned char*>(handle_);
+    const auto* at = static_cast<const unsigned char*>(address);
+    if (at < base) return false;
+    const auto offset = static_cast<std::uint64_t>(at - base);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+    // The section headers follow the optional header, of the size the file header gives.
+    const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
+        reinterpret_cast<const unsigned char*>(&nt->OptionalHeader) +
+        nt->FileHeader.SizeOfOptionalHeader);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+        const IMAGE_SECTION_HEADER& section = sections[i];
+        const std::uint64_t start = section.VirtualAddress;
+        const std::uint64_t end = start + section.Misc.VirtualSize;
+        if (offset < start || offset >= end) continue;
+        const DWORD kind = section.Characteristics;
+        return end - offset >= size && (kind & IMAGE_SCN_MEM_READ) &&
+               !(kind & (IMAGE_SCN_MEM_EXECUTE | IMAGE_SCN_CNT_CODE));
+    }
+    return false;
 }
 
 }  // namespace pluginsdk

@@ -4,7 +4,11 @@
 #  include <cxxabi.h>
 #endif
 
+#include <optional>
+#include <string>
 #include <typeinfo>
+
+#include "pluginsdk/host/plugin_error.h"
 
 namespace pluginsdk {
 
@@ -17,6 +21,12 @@ const PluginRecord& checkedRecord(const ModuleLibrary& library) {
         static_cast<const PluginRecord*>(library.symbol(BakkesMod::Plugin::PluginRecordSymbol));
     const std::string module = library.path();
     if (!record) throw ModuleError(module + " exports no registration record \"exports\"");
+    // Read nothing of it before it is known to be a whole record: a smaller object's neighbours
+    // would be taken for its fields.
+    if (!library.holdsDataObject(record, sizeof(PluginRecord))) {
+        throw ModuleError(module + " exports \"exports\" that is no registration record of " +
+                          std::to_string(sizeof(PluginRecord)) + " bytes");
+    }
     if (record->apiVersion != BakkesMod::Plugin::PluginApiVersion) {
         throw ModuleError(module + " declares host interface version " +
                           std::to_string(record->apiVersion) + ", this host has " +
@@ -69,7 +79,11 @@ PluginHost::PluginHost(std::shared_ptr<ConsoleVariables> console, std::shared_pt
     : console_(std::move(console)), game_(std::move(game)) {}
 
 PluginHost::~PluginHost() {
-    unload();
+    // The teardown is whole either way; what the plugin raised is no one's to hear any more.
+    try {
+        unload();
+    } catch (...) {
+    }
 }
 
 void PluginHost::load(const std::string& modulePath) {
@@ -91,14 +105,26 @@ void PluginHost::load(const std::string& modulePath) {
 void PluginHost::unload() {
     if (!loaded_) return;
     std::unique_ptr<Loaded> loaded = std::move(loaded_);
-    loaded->plugin->onUnload();
+    // Whatever the plugin raises, every step runs; the first error passes on at the end, as a
+    // copy of its message, since the exception object cannot outlive the module it came from.
+    std::optional<std::string> raised;
+    try {
+        loaded->plugin->onUnload();
+    } catch (...) {
+        raised = errorInFlight();
+    }
     // The plugin's callbacks point at the object without owning it: they go before it does.
     console_->discardCallbacks();
     game_->discardHooks();
     loaded->settingsWindow = nullptr;
     loaded->plugin.reset();
-    loaded->record->destroyFn();
+    try {
+        loaded->record->destroyFn();
+    } catch (...) {
+        if (!raised) raised = errorInFlight();
+    }
     loaded->library.reset();
+    if (raised) throw PluginError(*raised);
 }
 
 bool PluginHost::loaded() const {

@@ -179,6 +179,7 @@ public:
         out = replaced(out, "{no-record-module}", build + "/" FIXTURE_NO_RECORD_FILE);
         out = replaced(out, "{wrong-version-module}", build + "/" FIXTURE_WRONG_API_VERSION_FILE);
         out = replaced(out, "{module-file}", HALVANE_MODULE_FILE);
+        out = replaced(out, "{module-suffix}", FIXTURE_MODULE_SUFFIX);
         out = replaced(out, "{system-library}", SystemLibrary);
         out = replaced(out, "{loaded}", "loaded Pellory 4.2.0");
         return replaced(out, "{build}", build);

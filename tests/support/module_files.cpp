@@ -11,3 +11,7 @@ std::string besideTests(const std::string& fileName) {
 std::string halvaneModulePath() {
     return besideTests(HALVANE_MODULE_FILE);
 }
+
+std::string fixtureModulePath(const std::string& name) {
+    return besideTests(name + FIXTURE_MODULE_SUFFIX);
+}

@@ -1,5 +1,6 @@
 #include "support/validator_program.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,7 +12,8 @@
 
 extern char** environ;
 
-ValidatorRun runValidator(const std::vector<std::string>& arguments) {
+ValidatorRun runValidator(const std::vector<std::string>& arguments,
+                          const std::string& outputPath) {
     const std::string program = besideTests(HALVANE_VALIDATOR_FILE);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
@@ -22,6 +24,13 @@ ValidatorRun runValidator(const std::vector<std::string>& arguments) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return run;
+    if (!outputPath.empty()) {
+        // Writes go to the file; the pipe, which the child never gets, ends at once.
+        const int file = open(outputPath.c_str(), O_WRONLY);
+        if (file < 0) return run;
+        dup2(file, out[1]);
+        close(file);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);

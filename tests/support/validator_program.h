@@ -10,5 +10,7 @@ struct ValidatorRun {
     std::string errors;  // standard error
 };
 
-// Runs the halvane-validate built beside the tests with these arguments (native builds only).
-ValidatorRun runValidator(const std::vector<std::string>& arguments);
+// Runs the halvane-validate built beside the tests with these arguments (native builds only). With
+// `outputPath`, its standard output is that file, opened for writing, and `output` stays empty.
+ValidatorRun runValidator(const std::vector<std::string>& arguments,
+                          const std::string& outputPath = "");

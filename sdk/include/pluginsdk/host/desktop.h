@@ -17,6 +17,7 @@ class PLUGINSDK_API TopLevelWindow {
 public:
     using MessageHandler = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
 
+    // Throws std::runtime_error when the window system cannot open the window.
     TopLevelWindow(const std::string& title, MessageHandler onMessage);
     ~TopLevelWindow();
     TopLevelWindow(const TopLevelWindow&) = delete;

@@ -53,13 +53,14 @@ public:
 
     explicit HostedModule(std::string modulePath);
     HostedModule(std::string modulePath, Options options);
-    ~HostedModule();  // unloads the plugin, then closes the windows
+    // Unloads the plugin, dropping any error it raises, then closes the windows.
+    ~HostedModule();
     HostedModule(const HostedModule&) = delete;
     HostedModule& operator=(const HostedModule&) = delete;
 
     // PluginHost::load with the module, then its page to the settings window; errors pass on.
     void load();
-    void unload();
+    void unload();  // PluginHost::unload: the whole teardown, then the plugin's error passes on
     PluginHost& host() { return host_; }
 
     // Opens the game's window behind the host's own, which is then in front; an open one is

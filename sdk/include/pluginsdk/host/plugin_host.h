@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,10 @@ public:
 
     // Null when the module exports no such name.
     void* symbol(const char* name) const;
+    // True when `address`, an exported name's address in this module, starts a data object of
+    // exactly `size` bytes: one whose symbol records that type and size (ELF), or `size` bytes that
+    // lie within one section of data that is not code (PE, whose exports record no sizes).
+    bool holdsDataObject(const void* address, std::size_t size) const;
     const std::string& path() const { return path_; }
 
 private:
@@ -50,7 +55,8 @@ class PLUGINSDK_API PluginHost {
 public:
     PluginHost();
     PluginHost(std::shared_ptr<ConsoleVariables> console, std::shared_ptr<GameSession> game);
-    ~PluginHost();  // unloads
+    ~PluginHost();  // unloads; an error the plugin raises then is dropped: unload() first to hear
+                    // it
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
@@ -59,7 +65,9 @@ public:
     // raised by onLoad passes on with the plugin left loaded, so that it can be unloaded.
     void load(const std::string& modulePath);
     // onUnload, then every callback the plugin handed over is discarded, then the plugin is
-    // destroyed and the module closed. Does nothing when nothing is loaded.
+    // destroyed and the module closed. Does nothing when nothing is loaded. All of it happens
+    // whatever onUnload or destroyFn raises; afterwards the first such error passes on as a
+    // PluginError with its message, with nothing loaded.
     void unload();
 
     bool loaded() const;
