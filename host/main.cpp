@@ -24,14 +24,13 @@ int play(const HostOptions& options) {
     std::optional<std::string> configPath;
     if (!options.noConfig) {
         configPath = options.configPath ? options.configPath : defaultConfigPath();
-        if (!configPath)
-            log.error(0, "no configuration folder is known; the settings are not kept");
+        if (!configPath) log.error("no configuration folder is known; the settings are not kept");
     }
     std::optional<ScriptInput> script;
     try {
         script.emplace(options.scriptPath);
     } catch (const std::exception& error) {
-        log.error(0, error.what());
+        log.error(error.what());
         return Failure;
     }
     try {
@@ -51,7 +50,7 @@ int play(const HostOptions& options) {
         if (options.screenshotPath) host.savePicture(*options.screenshotPath, options.hoverLabel);
         if (!host.settingsKept()) return SettingsNotKept;
     } catch (const std::exception& error) {
-        log.error(0, error.what());
+        log.error(error.what());
         return Failure;
     }
     return Success;

@@ -23,6 +23,7 @@ void ScriptConsole::converse(std::istream& input, std::ostream& prompts) {
 }
 
 bool ScriptConsole::perform(const std::string& line, int number) {
+    const ObservationLog::ScriptLine scriptLine(log_, number);
     try {
         const std::vector<std::string> words =
             wordsOf(number == 1 ? std::string(withoutByteOrderMark(line)) : line);
@@ -32,9 +33,9 @@ bool ScriptConsole::perform(const std::string& line, int number) {
         host_.saveChangedSettings();
         return true;
     } catch (const CommandError& error) {
-        log_.error(number, error.message());
+        log_.error(error.message());
     } catch (const std::exception& error) {
-        log_.error(number, error.what());
+        log_.error(error.what());
     }
     return false;
 }

@@ -1,0 +1,17 @@
+#include "support/json_output.h"
+
+std::optional<JsonObject> parseJsonObject(const std::string& line) {
+    JsonObject object = JsonObject::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (!object.is_object()) return std::nullopt;  // a parse error is "discarded", no object
+    return object;
+}
+
+std::string summaryOf(const JsonObject& object) {
+    std::string summary;
+    for (const auto& [key, value] : object.items()) {
+        if (key == "module") continue;
+        if (!summary.empty()) summary += ' ';
+        summary += value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    return summary;
+}
