@@ -25,7 +25,8 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostProgram,
-                         ::testing::ValuesIn(loadScenarios(HALVANE_SCENARIOS_DIR)),
+                         ::testing::ValuesIn(loadScenarios(HALVANE_SCENARIOS_DIR,
+                                                           HALVANE_SCENARIOS_NAME)),
                          [](const auto& test) { return test.param.name; });
 
 // The reader's line for a value the console kept within a bound.

@@ -150,7 +150,7 @@ void readExpected(const fs::path& path, bool first, ScriptRun& run, Scenario& sc
     }
 }
 
-Scenario loadScenario(const fs::path& folder) {
+Scenario loadScenario(const fs::path& folder, const std::string& shownRoot) {
     Scenario scenario;
     scenario.name = folder.filename().string();
     scenario.folder = folder.string();
@@ -158,7 +158,7 @@ Scenario loadScenario(const fs::path& folder) {
         const std::string stem = std::to_string(number);
         ScriptRun run;
         run.script = contentsOf(folder / (stem + ".txt"));
-        run.expectedFile = HALVANE_SCENARIOS_NAME "/" + scenario.name + "/" + stem + ".expected";
+        run.expectedFile = shownRoot + "/" + scenario.name + "/" + stem + ".expected";
         readExpected(folder / (stem + ".expected"), number == 1, run, scenario);
         scenario.runs.push_back(run);
     }
@@ -379,7 +379,7 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
     *out << scenario.name;
 }
 
-std::vector<Scenario> loadScenarios(const std::string& root) {
+std::vector<Scenario> loadScenarios(const std::string& root, const std::string& shownRoot) {
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(root)) {
         if (entry.is_directory()) folders.push_back(entry.path());
@@ -387,7 +387,7 @@ std::vector<Scenario> loadScenarios(const std::string& root) {
     std::sort(folders.begin(), folders.end());
     std::vector<Scenario> scenarios;
     for (const fs::path& folder : folders) {
-        Scenario scenario = loadScenario(folder);
+        Scenario scenario = loadScenario(folder, shownRoot);
         if (nativeBuild || !scenario.nativeOnly) scenarios.push_back(std::move(scenario));
     }
     return scenarios;

@@ -42,7 +42,8 @@ void PrintTo(const Scenario& scenario, std::ostream* out);
 
 // Every scenario under `root`, in the order of their names, those for native builds only left
 // out of Windows builds. Throws std::runtime_error naming the file and line that is malformed.
-std::vector<Scenario> loadScenarios(const std::string& root);
+// Failures name their files under `shownRoot`, as a developer finds them.
+std::vector<Scenario> loadScenarios(const std::string& root, const std::string& shownRoot);
 
 // Plays the scenario in a fresh temporary folder, reporting each difference as a test failure
 // that names the expected file and shows a unified diff. With the environment variable
