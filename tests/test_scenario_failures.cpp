@@ -77,8 +77,9 @@ class BrokenScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(root_);
-        fs::create_directories(root_);
-        fs::copy(fs::path(HALVANE_SCENARIOS_DIR) / Name, root_ / Name, fs::copy_options::recursive);
+        fs::create_directories(root_ / Name);
+        for (const auto& file : fs::directory_iterator(fs::path(HALVANE_SCENARIOS_DIR) / Name))
+            fs::copy_file(file.path(), root_ / Name / file.path().filename());
         const std::string right = contentsOf(expectedPath());
         wrong_ = right;
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"# exit: 1\n", ""},
