@@ -15,8 +15,9 @@
 #include "match_host.h"
 #include "observation_log.h"
 #include "pluginsdk/host/program_folder.h"
+#include "pluginsdk/host/value_text.h"
 #include "script_console.h"
-#include "support/json_line.h"
+#include "support/json_output.h"
 #include "support/property.h"
 #include "support/utf8.h"
 
@@ -123,6 +124,13 @@ std::vector<JsonObject> checkJson(const Played& played, const std::string& scrip
     return objects;
 }
 
+// Whether a JSON value is the console's text `text`: the text itself, or the number it writes.
+bool holdsValue(const nlohmann::ordered_json& value, const std::string& text) {
+    if (value.is_string()) return value.get<std::string>() == text;
+    const std::optional<double> number = pluginsdk::parseNumber(text);
+    return value.is_number() && number && *number == value.get<double>();
+}
+
 // When the settings were kept, the file holds every saved variable that left its default, and
 // each saved variable it names with the value the console has.
 void checkSettingsFile(const Played& played, const std::vector<JsonObject>& objects) {
@@ -134,12 +142,12 @@ void checkSettingsFile(const Played& played, const std::vector<JsonObject>& obje
         const JsonObject& listed = objects[i];
         if (valueOf(listed, "saved") != "true") continue;
         const std::string name = valueOf(listed, "name").value_or("");
-        const std::string value = valueOf(listed, "value").value_or("");
         const auto inFile = saved.find(name);
         if (inFile != saved.end()) {
-            require(inFile->second == value, "the settings file has a variable's value: " + name);
+            require(holdsValue(listed["value"], inFile->second),
+                    "the settings file has a variable's value: " + name);
         } else {
-            require(value == valueOf(listed, "default"),
+            require(listed["value"] == listed["default"],
                     "a variable that left its default is in the settings file: " + name);
         }
     }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "printable_text.h"
-#include "support/json_line.h"
+#include "support/json_output.h"
 #include "support/property.h"
 #include "support/utf8.h"
 

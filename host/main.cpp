@@ -30,7 +30,7 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
     if (!options.noConfig) {
         configPath = options.configPath ? options.configPath : defaultConfigPath();
         if (!configPath) {
-            log.error(0, "no configuration folder is known; the settings are not kept");
+            log.error("no configuration folder is known; the settings are not kept");
             settingsKept = false;
         }
     }
@@ -38,7 +38,7 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
     try {
         script.emplace(options.scriptPath, streams.inputClosed);
     } catch (const std::exception& error) {
-        log.error(0, error.what());
+        log.error(error.what());
         return Failure;
     }
     try {
@@ -58,10 +58,10 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
         host.unload();
         if (!host.settingsKept()) settingsKept = false;
     } catch (const std::exception& error) {
-        log.error(0, error.what());
+        log.error(error.what());
         return Failure;
     } catch (...) {
-        log.error(0, pluginsdk::NoStdExceptionText);
+        log.error(pluginsdk::NoStdExceptionText);
         return Failure;
     }
     return settingsKept ? Success : SettingsNotKept;

@@ -48,8 +48,12 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
     options.listener.foregroundChange = [this] { gameWindowCameToFront(); };
     gameThread_.call([&] {
         rig_ = std::make_unique<pluginsdk::HostedModule>(modulePath_, std::move(options));
-        rig_->host().console().onChanged([this](const pluginsdk::ValueChange& change) {
-            log_.variable(change.name, change.value, change.clampedFrom);
+        // The console owns the observer, so the observer may hold the console by reference.
+        pluginsdk::ConsoleVariables& console = rig_->host().console();
+        console.onChanged([this, &console](const pluginsdk::ValueChange& change) {
+            const auto info = console.find(change.name);
+            log_.variable(change.name, info ? valueKindOf(*info) : ValueKind::Text, change.value,
+                          change.clampedFrom);
         });
     });
 }
@@ -155,7 +159,7 @@ void MatchHost::setVariable(const std::string& name, const std::string& value) {
 void MatchHost::printVariable(const std::string& name) {
     auto info = gameThread_.call([&] { return console().find(name); });
     if (!info) throw CommandError("no variable named \"" + excerpt(name) + "\"");
-    log_.variable(info->name, info->value);
+    log_.variable(info->name, valueKindOf(*info), info->value);
 }
 
 void MatchHost::listVariables() {
@@ -246,7 +250,7 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
         }
         picture.save(path);
     });
-    log_.note("picture of the settings page written to " + path);
+    log_.picture(path);
 #else
     (void)path;
     (void)hoverLabel;

@@ -1,7 +1,5 @@
 #include "observation_log.h"
 
-#include <cstdio>
-
 #include "printable_text.h"
 #include "pluginsdk/host/value_text.h"
 
@@ -11,20 +9,62 @@ std::string jsonBool(bool value) {
     return value ? "true" : "false";
 }
 
+// A value as JSON writes it for a variable of this kind: the number its text writes, in the
+// console's own spelling, or the text itself.
+std::string jsonValue(const std::string& text, ValueKind kind) {
+    if (kind == ValueKind::Number) {
+        if (const std::optional<double> number = pluginsdk::parseNumber(text))
+            return pluginsdk::numberText(*number);
+    }
+    return jsonString(text);
+}
+
 }  // namespace
+
+ValueKind valueKindOf(const pluginsdk::VariableInfo& info) {
+    return info.hasMin || info.hasMax ? ValueKind::Number : ValueKind::Text;
+}
 
 ObservationLog::ObservationLog(std::ostream& out, std::ostream& errors, OutputFormat format)
     : out_(out), errors_(errors), format_(format) {}
 
-void ObservationLog::write(const std::string& what, const Fields& fields, const std::string& text) {
-    std::lock_guard lock(mutex_);
-    if (format_ == OutputFormat::Text) {
-        out_ << terminalText(text) << std::endl;
-        return;
-    }
+ObservationLog::ScriptLine::ScriptLine(ObservationLog& log, int number) : log_(log) {
+    std::lock_guard lock(log_.mutex_);
+    log_.scriptLine_ = number;
+}
+
+ObservationLog::ScriptLine::~ScriptLine() {
+    std::lock_guard lock(log_.mutex_);
+    log_.scriptLine_.reset();
+}
+
+void ObservationLog::writeJson(const std::string& what, const Fields& fields) {
     out_ << "{\"what\":" << jsonString(what);
+    if (scriptLine_) out_ << ",\"line\":" << *scriptLine_;
     for (const auto& [key, value] : fields) out_ << ',' << jsonString(key) << ':' << value;
     out_ << '}' << std::endl;
+}
+
+void ObservationLog::write(const std::string& what, const Fields& fields, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (format_ == OutputFormat::Json) {
+        writeJson(what, fields);
+        return;
+    }
+    out_ << terminalText(text) << std::endl;
+}
+
+void ObservationLog::writeError(const Fields& fields, const std::string& text,
+                                bool textNamesScriptLine) {
+    std::lock_guard lock(mutex_);
+    if (format_ == OutputFormat::Json) {
+        writeJson("error", fields);
+        return;
+    }
+    const std::string place = textNamesScriptLine && scriptLine_
+                                  ? "line " + std::to_string(*scriptLine_) + ": "
+                                  : std::string();
+    errors_ << "halvane-host: " << terminalText(place + text) << std::endl;
 }
 
 void ObservationLog::loaded(const std::string& displayName, const std::string& version,
@@ -36,24 +76,24 @@ void ObservationLog::loaded(const std::string& displayName, const std::string& v
           "loaded " + displayName + " " + version + " from " + modulePath);
 }
 
-void ObservationLog::variable(const std::string& name, const std::string& value,
+void ObservationLog::variable(const std::string& name, ValueKind kind, const std::string& value,
                               const std::optional<std::string>& clampedFrom) {
-    Fields fields{{"name", jsonString(name)}, {"value", jsonString(value)}};
+    Fields fields{{"name", jsonString(name)}, {"value", jsonValue(value, kind)}};
     std::string text = "cvar " + name + " = " + value;
     if (clampedFrom) {
-        fields.emplace_back("clamped-from", jsonString(*clampedFrom));
+        fields.emplace_back("clamped-from", jsonValue(*clampedFrom, kind));
         text += " (clamped from " + *clampedFrom + ")";
     }
     write("cvar", fields, text);
 }
 
 void ObservationLog::variableListed(const pluginsdk::VariableInfo& info) {
+    const ValueKind kind = valueKindOf(info);
     Fields fields{{"name", jsonString(info.name)},
-                  {"value", jsonString(info.value)},
-                  {"default", jsonString(info.defaultValue)},
+                  {"value", jsonValue(info.value, kind)},
+                  {"default", jsonValue(info.defaultValue, kind)},
                   {"description", jsonString(info.description)}};
     std::string text = "cvar " + info.name + " = " + info.value + " (default " + info.defaultValue;
-    // The console's own spelling of a number is a JSON number too.
     if (info.hasMin) {
         fields.emplace_back("min", pluginsdk::numberText(info.min));
         text += ", min " + pluginsdk::numberText(info.min);
@@ -102,41 +142,32 @@ void ObservationLog::tooltip(const std::string& text) {
     write("tooltip", {{"text", jsonString(text)}}, "tooltip " + jsonString(text));
 }
 
-void ObservationLog::error(int line, const std::string& message) {
-    if (format_ == OutputFormat::Json) {
-        write("error", {{"line", std::to_string(line)}, {"message", jsonString(message)}}, "");
-        return;
-    }
-    writeError((line > 0 ? "line " + std::to_string(line) + ": " : "") + message);
+void ObservationLog::picture(const std::string& path) {
+    write("picture", {{"path", jsonString(path)}},
+          "picture of the settings page written to " + path);
 }
 
-void ObservationLog::settingsError(const std::string& path, int line, const std::string& message) {
-    if (format_ == OutputFormat::Json) {
-        write("error",
-              {{"line", std::to_string(line)},
-               {"file", jsonString(path)},
-               {"message", jsonString(message)}},
-              "");
-        return;
-    }
-    writeError(path + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message);
+void ObservationLog::error(const std::string& message) {
+    writeError({{"message", jsonString(message)}}, message, true);
+}
+
+void ObservationLog::settingsError(const std::string& path, int fileLine,
+                                   const std::string& message) {
+    Fields fields{{"file", jsonString(path)}};
+    if (fileLine > 0) fields.emplace_back("file-line", std::to_string(fileLine));
+    fields.emplace_back("message", jsonString(message));
+    // The text names the place in the file, as a compiler's message does.
+    writeError(fields, path + (fileLine > 0 ? ":" + std::to_string(fileLine) : "") + ": " + message,
+               false);
 }
 
 void ObservationLog::waitingForLock(const std::string& lockPath) {
     const std::string text =
         "waiting for the lock on " + lockPath + " held by another halvane-host";
+    std::lock_guard lock(mutex_);
     if (format_ == OutputFormat::Json) {
-        write("waiting", {{"file", jsonString(lockPath)}, {"message", jsonString(text)}}, "");
+        writeJson("waiting", {{"file", jsonString(lockPath)}, {"message", jsonString(text)}});
         return;
     }
-    writeError(text);
-}
-
-void ObservationLog::writeError(const std::string& text) {
-    std::lock_guard lock(mutex_);
     errors_ << "halvane-host: " << terminalText(text) << std::endl;
-}
-
-void ObservationLog::note(const std::string& text) {
-    if (format_ == OutputFormat::Text) write("note", {}, text);
 }

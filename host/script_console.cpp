@@ -33,18 +33,19 @@ bool ScriptConsole::nextLine(std::istream& input, std::string& line) {
             return true;
         }
         if (!input.bad()) return false;
-        log_.error(0, "cannot read the script on");
+        log_.error("cannot read the script");
     } catch (const std::bad_alloc&) {
-        log_.error(0, "cannot read the script on: its line " + std::to_string(lineCount_ + 1) +
-                          " does not fit in memory");
+        log_.error("cannot read the script: its line " + std::to_string(lineCount_ + 1) +
+                   " does not fit in memory");
     } catch (const std::exception& error) {
-        log_.error(0, error.what());
+        log_.error(error.what());
     }
     readFailed_ = true;
     return false;
 }
 
 bool ScriptConsole::perform(const std::string& line, int number) {
+    const ObservationLog::ScriptLine scriptLine(log_, number);
     try {
         const std::vector<std::string> words =
             wordsOf(number == 1 ? std::string(withoutByteOrderMark(line)) : line);
@@ -54,11 +55,11 @@ bool ScriptConsole::perform(const std::string& line, int number) {
         host_.saveChangedSettings();
         return true;
     } catch (const CommandError& error) {
-        log_.error(number, error.message());
+        log_.error(error.message());
     } catch (const std::exception& error) {
-        log_.error(number, error.what());
+        log_.error(error.what());
     } catch (...) {
-        log_.error(number, pluginsdk::NoStdExceptionText);
+        log_.error(pluginsdk::NoStdExceptionText);
     }
     return false;
 }

@@ -6,7 +6,7 @@
 #  include <vector>
 
 #  include "support/host_program.h"
-#  include "support/json_line.h"
+#  include "support/json_output.h"
 
 namespace {
 
@@ -27,13 +27,7 @@ Session sessionOf(const std::vector<std::string>& lines) {
             ++session.prompts;
         }
         auto object = parseJsonObject(line);
-        if (!object) continue;
-        std::string summary;
-        for (const auto& [key, value] : *object) {
-            if (key == "module") continue;
-            summary += (summary.empty() ? "" : " ") + value;
-        }
-        session.objects.push_back(summary);
+        if (object) session.objects.push_back(summaryOf(*object));
     }
     return session;
 }
@@ -44,8 +38,8 @@ TEST(HostProgramConsole, OnATerminalAnErrorIsReportedWithItsLineAndTheSessionGoe
     const Session session = sessionOf(run.lines);
     EXPECT_EQ(run.exitStatus, 0);
     const std::vector<std::string> expected{
-        "loaded Pellory 4.2.0", "error 1 unknown command \"frobnicate\"", "cvar Halvane_Mode 1",
-        "error 3 malformed value \"maybe\" for onKickOff: it takes a number", "cvar onKickOff 1"};
+        "loaded Pellory 4.2.0", "error 1 unknown command \"frobnicate\"", "cvar 2 Halvane_Mode 1",
+        "error 3 malformed value \"maybe\" for onKickOff: it takes a number", "cvar 4 onKickOff 1"};
     EXPECT_EQ(session.objects, expected) << ::testing::PrintToString(run.lines);
     // One prompt before each of the four lines and one before the end of input.
     EXPECT_EQ(session.prompts, 5) << ::testing::PrintToString(run.lines);

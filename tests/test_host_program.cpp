@@ -13,17 +13,13 @@
 #include "pluginsdk/host/native_path.h"
 #include "support/host_program.h"
 #include "support/host_scenarios.h"
-#include "support/json_line.h"
+#include "support/json_output.h"
 #include "support/module_files.h"
 #include "support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string Kickoff = std::string("event ") + GameFacts::KickoffCountdownBegins;
-const std::string Join = std::string("event ") + GameFacts::OnlineJoinStarts;
-const std::string Start = std::string("event ") + GameFacts::TeamBeginsPlay;
 
 class HostProgram : public ::testing::TestWithParam<Scenario> {};
 
@@ -32,7 +28,8 @@ TEST_P(HostProgram, PrintsWhatTheHostObserved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostProgram,
-                         ::testing::ValuesIn(loadScenarios(HALVANE_SCENARIOS_DIR)),
+                         ::testing::ValuesIn(loadScenarios(HALVANE_SCENARIOS_DIR,
+                                                           HALVANE_SCENARIOS_NAME)),
                          [](const auto& test) { return test.param.name; });
 
 // The reader's line for a value the console kept within a bound.
@@ -57,16 +54,20 @@ TEST(HostProgramExample, ShowsBothReactionsAndTheNote) {
     for (const std::string& line : run.lines) {
         auto object = parseJsonObject(line);
         ASSERT_TRUE(object) << line;
-        const std::string what = valueOf(*object, "what").value_or("");
+        const std::string what = object->value("what", "");
         if (what == "event" || what == "focus-message" || what == "foreground") {
             reactions.push_back(summaryOf(*object));
         } else if (what == "tooltip") {
             reactions.push_back("tooltip");
         }
     }
-    const std::vector<std::string> expected{"tooltip",    Kickoff,   "focus-message",
-                                            "tooltip",    "tooltip", Start,
-                                            "foreground", Join,      "tooltip"};
+    // Each reaction carries the line of the `fire` that caused it.
+    const std::vector<std::string> expected{
+        "tooltip",         std::string("event 9 ") + GameFacts::KickoffCountdownBegins,
+        "focus-message 9", "tooltip",
+        "tooltip",         std::string("event 13 ") + GameFacts::TeamBeginsPlay,
+        "foreground 13",   std::string("event 14 ") + GameFacts::OnlineJoinStarts,
+        "tooltip"};
     EXPECT_EQ(reactions, expected);
 }
 

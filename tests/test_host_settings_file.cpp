@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/host_program.h"
-#include "support/json_line.h"
+#include "support/json_output.h"
 #include "support/module_files.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
@@ -72,7 +72,7 @@ TEST(HostProgramSettingsFile, TwoHostsSavingAtOnceKeepEachOthersChanges) {
         for (const std::string& line : runs[i].lines) {
             auto object = parseJsonObject(line);
             ASSERT_TRUE(object) << line;
-            EXPECT_NE(valueOf(*object, "what"), std::optional<std::string>("error")) << line;
+            EXPECT_NE(object->value("what", ""), "error") << line;
         }
     }
     // Each variable once, with the last value its own host gave it.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +13,8 @@
 #include <stdexcept>
 
 #include "support/host_program.h"
+#include "support/json_output.h"
+#include "support/line_diff.h"
 #include "support/module_files.h"
 #include "support/test_folder.h"
 
@@ -26,6 +30,8 @@ const std::string SystemLibrary = "kernel32.dll";
 constexpr bool nativeBuild = true;
 const std::string SystemLibrary = "libc.so.6";
 #endif
+// What the Halvane module's load names.
+const std::string PluginAndVersion = "Pellory 4.2.0";
 // Only the stand-in desktop shows the host's window look-ups.
 constexpr bool windowLookupsVisible = nativeBuild;
 
@@ -76,6 +82,21 @@ std::string unescaped(const std::string& line) {
     return text;
 }
 
+// The inverse of unescaped(), for lines the program printed.
+std::string escaped(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\0') {
+            line += "\\0";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 std::vector<std::string> spaceSeparated(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
@@ -94,8 +115,11 @@ void readExpected(const fs::path& path, bool first, ScriptRun& run, Scenario& sc
         };
         if (line.rfind("# ", 0) != 0) {
             run.expected.push_back(unescaped(line));
+            run.written.push_back(line);
+            run.expectedNumbers.push_back(number);
             continue;
         }
+        run.settings.push_back(line);
         const std::string setting = line.substr(2);
         const std::size_t colon = setting.find(": ");
         const std::string key = setting.substr(0, colon);
@@ -130,13 +154,15 @@ void readExpected(const fs::path& path, bool first, ScriptRun& run, Scenario& sc
     }
 }
 
-Scenario loadScenario(const fs::path& folder) {
+Scenario loadScenario(const fs::path& folder, const std::string& shownRoot) {
     Scenario scenario;
     scenario.name = folder.filename().string();
+    scenario.folder = folder.string();
     for (int number = 1; fs::exists(folder / (std::to_string(number) + ".txt")); ++number) {
         const std::string stem = std::to_string(number);
         ScriptRun run;
         run.script = contentsOf(folder / (stem + ".txt"));
+        run.expectedFile = shownRoot + "/" + scenario.name + "/" + stem + ".expected";
         readExpected(folder / (stem + ".expected"), number == 1, run, scenario);
         scenario.runs.push_back(run);
     }
@@ -181,8 +207,18 @@ public:
         out = replaced(out, "{module-file}", HALVANE_MODULE_FILE);
         out = replaced(out, "{module-suffix}", FIXTURE_MODULE_SUFFIX);
         out = replaced(out, "{system-library}", SystemLibrary);
-        out = replaced(out, "{loaded}", "loaded Pellory 4.2.0");
+        out = replaced(out, "{loaded}", "loaded {plugin}");
+        out = replaced(out, "{plugin}", PluginAndVersion);
         return replaced(out, "{build}", build);
+    }
+    // A line the program printed, as an expected file would write it.
+    std::string unexpanded(const std::string& line) const {
+        std::string out = replaced(line, configPath().string(), "{config}");
+        out = replaced(out, dir_.string(), "{dir}");
+        out = replaced(out, fs::path(besideTests("")).parent_path().string(), "{build}");
+        out = replaced(out, PluginAndVersion, "{plugin}");
+        out = replaced(out, "loaded {plugin}", "{loaded}");
+        return escaped(out);
     }
 
     void prepareConfig() const {
@@ -247,7 +283,7 @@ public:
 
         const std::set<std::string> expected{"config.cfg",   "config.cfg.lock",   "real",
                                              "settings.cfg", "settings.cfg.lock", "notafolder",
-                                             "halvane-host"};
+                                             "halvane-host", "picture.png"};
         for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
             EXPECT_TRUE(expected.count(name) || name.rfind("script", 0) == 0)
@@ -272,17 +308,88 @@ std::vector<std::string> observedLines(const ScriptRun& step, const ProgramRun& 
             ADD_FAILURE() << "not a JSON object: " << line;
             continue;
         }
-        auto what = valueOf(*object, "what");
-        if (!what) {
+        const auto what = object->find("what");
+        if (what == object->end() || !what->is_string()) {
             ADD_FAILURE() << "no \"what\": " << line;
             continue;
         }
-        if (step.kinds.empty() ||
-            std::find(step.kinds.begin(), step.kinds.end(), *what) != step.kinds.end()) {
+        if (step.kinds.empty() || std::find(step.kinds.begin(), step.kinds.end(),
+                                            what->get<std::string>()) != step.kinds.end()) {
             observed.push_back(summaryOf(*object));
         }
     }
     return observed;
+}
+
+// Whether the developer asked for the expected files to be rewritten from what the runs printed.
+bool updatingScenarios() {
+    const char* value = std::getenv("HALVANE_UPDATE_SCENARIOS");
+    return value && std::string(value) == "1";
+}
+
+// Writes run `number`'s expected file anew: its settings with the exit status observed, the lines
+// that matched as they were written, and the other lines the run printed in place of the rest.
+void rewriteExpected(const Scenario& scenario, std::size_t number, int exitStatus,
+                     const std::vector<DiffStep>& steps, const std::vector<std::string>& observed,
+                     const ScenarioFolder& folder) {
+    const ScriptRun& step = scenario.runs[number];
+    const std::string exitSetting = "# exit: ";
+    std::string text;
+    bool exitWritten = exitStatus == 0;
+    for (const std::string& setting : step.settings) {
+        if (setting.rfind(exitSetting, 0) == 0) {
+            if (!exitWritten) text += exitSetting + std::to_string(exitStatus) + "\n";
+            exitWritten = true;
+            continue;
+        }
+        text += setting + "\n";
+    }
+    if (!exitWritten) text += exitSetting + std::to_string(exitStatus) + "\n";
+    for (const DiffStep& change : steps) {
+        if (change.kind == DiffStep::Same) text += step.written[change.expected] + "\n";
+        if (change.kind == DiffStep::OnlyObserved)
+            text += folder.unexpanded(observed[change.observed]) + "\n";
+    }
+    writeFile(fs::path(scenario.folder) / (std::to_string(number + 1) + ".expected"), text);
+    std::cout << "rewrote " << step.expectedFile << "\n";
+}
+
+// Holds what run `number` printed and how it ended against its expected file.
+void checkRun(const Scenario& scenario, std::size_t number, const ProgramRun& result,
+              const ScenarioFolder& folder) {
+    const ScriptRun& step = scenario.runs[number];
+    const std::vector<std::string> observed = observedLines(step, result);
+    std::vector<std::string> expected;
+    std::vector<std::string> written;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < step.expected.size(); ++i) {
+        if (!windowLookupsVisible && step.expected[i].rfind("lookup ", 0) == 0) continue;
+        expected.push_back(folder.expand(step.expected[i]));
+        written.push_back(step.written[i]);
+        numbers.push_back(step.expectedNumbers[i]);
+    }
+    const std::vector<DiffStep> steps = lineDiff(expected, observed, matches);
+    const bool same = std::all_of(steps.begin(), steps.end(), [](const DiffStep& change) {
+        return change.kind == DiffStep::Same;
+    });
+    if (updatingScenarios()) {
+        // Elsewhere the expected lookups are left out of the comparison, and would be lost.
+        if (!windowLookupsVisible) {
+            ADD_FAILURE() << "HALVANE_UPDATE_SCENARIOS: the expected files are rewritten by native "
+                             "builds only";
+        } else if (!same || result.exitStatus != step.exitStatus) {
+            rewriteExpected(scenario, number, result.exitStatus, steps, observed, folder);
+        }
+        return;
+    }
+    EXPECT_EQ(result.exitStatus, step.exitStatus) << step.expectedFile << ": the exit status";
+    if (same) return;
+    std::vector<std::string> shown;
+    for (const std::string& line : observed) shown.push_back(folder.unexpanded(line));
+    ADD_FAILURE() << step.expectedFile << ": the run printed other lines than expected\n"
+                  << unifiedDiff(steps, written, numbers, shown, step.expectedFile)
+                  << "(HALVANE_UPDATE_SCENARIOS=1 ctest -R Scenario rewrites the expected files "
+                     "from what the runs printed; review that diff)";
 }
 
 }  // namespace
@@ -291,7 +398,7 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
     *out << scenario.name;
 }
 
-std::vector<Scenario> loadScenarios(const std::string& root) {
+std::vector<Scenario> loadScenarios(const std::string& root, const std::string& shownRoot) {
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(root)) {
         if (entry.is_directory()) folders.push_back(entry.path());
@@ -299,7 +406,7 @@ std::vector<Scenario> loadScenarios(const std::string& root) {
     std::sort(folders.begin(), folders.end());
     std::vector<Scenario> scenarios;
     for (const fs::path& folder : folders) {
-        Scenario scenario = loadScenario(folder);
+        Scenario scenario = loadScenario(folder, shownRoot);
         if (nativeBuild || !scenario.nativeOnly) scenarios.push_back(std::move(scenario));
     }
     return scenarios;
@@ -344,18 +451,7 @@ void playScenario(const Scenario& scenario) {
 
         const ProgramRun result = runHostProgram(arguments, options);
 
-        EXPECT_EQ(result.exitStatus, step.exitStatus);
-        const std::vector<std::string> observed = observedLines(step, result);
-        std::vector<std::string> expected;
-        for (const std::string& pattern : step.expected) {
-            if (!windowLookupsVisible && pattern.rfind("lookup ", 0) == 0) continue;
-            expected.push_back(folder.expand(pattern));
-        }
-        bool same = observed.size() == expected.size();
-        for (std::size_t i = 0; same && i < observed.size(); ++i)
-            same = matches(observed[i], expected[i]);
-        EXPECT_TRUE(same) << ::testing::PrintToString(observed) << "\nexpected\n"
-                          << ::testing::PrintToString(expected);
+        checkRun(scenario, number, result, folder);
     }
     folder.checkConfigAfter();
     if (!scenario.runs.front().userConfigFolder.empty()) {
@@ -372,14 +468,4 @@ bool matches(const std::string& text, const std::string& pattern) {
         if (matches(text.substr(from), rest)) return true;
     }
     return false;
-}
-
-std::string summaryOf(const JsonObject& object) {
-    std::string summary;
-    for (const auto& [key, value] : object) {
-        if (key == "module") continue;
-        if (!summary.empty()) summary += ' ';
-        summary += value;
-    }
-    return summary;
 }

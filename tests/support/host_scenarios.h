@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/json_line.h"
-
 // Match scenarios for halvane-host, read from their folders (tests/scenarios/README.md says how
 // they are written) and played through the real program.
 
@@ -25,7 +23,11 @@ struct ScriptRun {
     std::string script;                  // the script's bytes
     std::vector<std::string> arguments;  // before the script's path
     int exitStatus = 0;
+    std::string expectedFile;  // as the source tree names it: tests/scenarios/NAME/N.expected
+    std::vector<std::string> settings;  // its `# ` lines, as written
     std::vector<std::string> expected;  // patterns, `*` matching any text
+    std::vector<std::string> written;   // the same lines as the file writes them
+    std::vector<int> expectedNumbers;   // and their numbers in the file
     std::vector<std::string> kinds;     // the JSON kinds compared; all when empty
     bool scriptOnStandardInput = false;
     std::string scriptPath;        // in place of the script file, when not empty
@@ -37,6 +39,7 @@ struct ScriptRun {
 
 struct Scenario {
     std::string name;
+    std::string folder;  // where its files are
     std::vector<ScriptRun> runs;
     std::string configBefore;  // written to {config} before the first run, when not empty
     std::string configAfter;   // what {config} holds after the last run, when not empty
@@ -49,13 +52,14 @@ void PrintTo(const Scenario& scenario, std::ostream* out);
 
 // Every scenario under `root`, in the order of their names, those for native builds only left
 // out of Windows builds. Throws std::runtime_error naming the file and line that is malformed.
-std::vector<Scenario> loadScenarios(const std::string& root);
+// Failures name their files under `shownRoot`, as a developer finds them.
+std::vector<Scenario> loadScenarios(const std::string& root, const std::string& shownRoot);
 
-// Plays the scenario in a fresh temporary folder, reporting each difference as a test failure.
+// Plays the scenario in a fresh temporary folder, reporting each difference as a test failure
+// that names the expected file and shows a unified diff. With the environment variable
+// HALVANE_UPDATE_SCENARIOS set to 1, rewrites each expected file from what the run printed
+// instead, keeping the lines that still match as they are written.
 void playScenario(const Scenario& scenario);
 
 // `*` in the pattern matches any text, itself included.
 bool matches(const std::string& text, const std::string& pattern);
-
-// A JSON line summed up as its values in order, the module path left out.
-std::string summaryOf(const JsonObject& object);
