@@ -101,7 +101,7 @@ TEST(HostProgramPaths, ReachFilesUnderAFolderNamedInCyrillic) {
         seen.push_back(summaryOf(*object));
     }
     const std::vector<std::string> expected{"loaded Pellory 4.2.0", "cvar onKickOff 1",
-                                            "cvar onKickOff 1", "cvar onGameJoin 1"};
+                                            "cvar 1 onKickOff 1", "cvar 2 onGameJoin 1"};
     EXPECT_EQ(seen, expected);
     std::ifstream saved(config, std::ios::binary);
     std::stringstream text;

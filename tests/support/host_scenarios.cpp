@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -213,9 +214,15 @@ public:
     }
     // A line the program printed, as an expected file would write it.
     std::string unexpanded(const std::string& line) const {
+        const std::string build = fs::path(besideTests("")).parent_path().string();
         std::string out = replaced(line, configPath().string(), "{config}");
         out = replaced(out, dir_.string(), "{dir}");
-        out = replaced(out, fs::path(besideTests("")).parent_path().string(), "{build}");
+        out = replaced(out, build + "/" FIXTURE_NO_RECORD_FILE, "{no-record-module}");
+        out = replaced(out, build + "/" FIXTURE_WRONG_API_VERSION_FILE, "{wrong-version-module}");
+        out = replaced(out, build, "{build}");
+        // The test plugins in the build folder, by their names as tests/CMakeLists.txt gives them.
+        static const std::regex testPlugin(R"((\{build\}/\w+)\)" FIXTURE_MODULE_SUFFIX);
+        out = std::regex_replace(out, testPlugin, "$1{module-suffix}");
         out = replaced(out, PluginAndVersion, "{plugin}");
         out = replaced(out, "loaded {plugin}", "{loaded}");
         return escaped(out);
