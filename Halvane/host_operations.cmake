@@ -2,7 +2,7 @@
 # operations the plugin relies on. A host's pluginsdk.dll need export no more for the module to
 # load, so the module check refuses any other import from it.
 #
-# Rows of ROLE, the Itanium name (mingw-w64) and the Microsoft name (Visual C++, clang in its mode).
+# Rows of ROLE, the Itanium name (g++) and the Microsoft name (Visual C++, clang in its mode).
 # The README says which parts of these names the plugin's contract with the host leaves open.
 set(HALVANE_HOST_OPERATIONS
     REGISTER_CVAR
@@ -24,6 +24,9 @@ set(HALVANE_HOST_OPERATIONS
         _ZN11GameWrapper13HookEventPostENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt8functionIFvS5_EE
         "?HookEventPost@GameWrapper@@QEAAXV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@V?$function@$$A6AXV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@@Z@3@@Z"
     IS_IN_ONLINE_GAME _ZN11GameWrapper14IsInOnlineGameEv "?IsInOnlineGame@GameWrapper@@QEAA_NXZ")
+
+# The window calls, which Windows' user32 provides and the native SDK library stands in for.
+set(HALVANE_WINDOW_CALLS FindWindowA SendMessageW SetForegroundWindow)
 
 # halvane_host_operations(<ITANIUM|MICROSOFT> <names>): the names of the host operations in that
 # C++ ABI, in table order.

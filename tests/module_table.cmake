@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless MODULE (an ELF or PE file, FORMAT, in the C++ ABI ABI) exports exactly what
-# Halvane/exports.cmake, EXPORTS, lists for that ABI, and, a DLL, imports only system libraries, the
-# Visual C++ runtime and the host's SDK library, and from that library only the host operations of
-# Halvane/host_operations.cmake, HOST_OPERATIONS. TOOL is nm for an ELF file and llvm-objdump for a
+# Halvane/exports.cmake, EXPORTS, lists for that ABI, and takes from the host's SDK library only the
+# host operations of Halvane/host_operations.cmake, HOST_OPERATIONS: a DLL imports only system
+# libraries, the Visual C++ runtime and pluginsdk.dll; an ELF file takes from SDK_LIBRARY no more
+# than the host operations and the window calls. TOOL is nm for an ELF file and llvm-objdump for a
 # PE file.
 include(${EXPORTS})
 include(${HOST_OPERATIONS})
@@ -16,6 +17,33 @@ else()
 endif()
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${TOOL} failed on ${MODULE}")
+endif()
+
+if(FORMAT STREQUAL "ELF")
+    # What the module leaves undefined and the SDK library defines is what it takes from it.
+    execute_process(COMMAND ${TOOL} -D --undefined-only ${MODULE} OUTPUT_VARIABLE undefined
+                    RESULT_VARIABLE undefined_status)
+    execute_process(COMMAND ${TOOL} -D --defined-only ${SDK_LIBRARY} OUTPUT_VARIABLE provided
+                    RESULT_VARIABLE provided_status)
+    if(NOT undefined_status EQUAL 0 OR NOT provided_status EQUAL 0)
+        message(FATAL_ERROR "${TOOL} failed on ${MODULE} or ${SDK_LIBRARY}")
+    endif()
+    string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [^\n]+" provided_rows "${provided}")
+    list(TRANSFORM provided_rows REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "")
+    string(REGEX MATCHALL "U [^\n]+" undefined_rows "${undefined}")
+    list(TRANSFORM undefined_rows REPLACE "^U " "")
+    halvane_host_operations(${ABI} host_operations)
+    set(taken 0)
+    foreach(name IN LISTS undefined_rows)
+        if(NOT name IN_LIST provided_rows)
+            continue()
+        elseif(NOT name IN_LIST host_operations AND NOT name IN_LIST HALVANE_WINDOW_CALLS)
+            message(FATAL_ERROR "the module takes ${name} from ${SDK_LIBRARY}, which is no host "
+                                "operation the plugin relies on")
+        endif()
+        math(EXPR taken "${taken} + 1")
+    endforeach()
+    message(STATUS "host operations and window calls taken: ${taken}")
 endif()
 
 if(FORMAT STREQUAL "PE")
