@@ -53,7 +53,8 @@ function(halvane_add_import_checks)
             set(pluginsdk_names ${pluginsdk_list})
         endif()
         add_test(NAME imports_of_${target}_are_listed
-                 COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
+                 COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}>
+                         -DOBJDUMP=${HALVANE_LLVM_OBJDUMP}
                          -DLIST_DIR=${HALVANE_EXPORT_LIST_DIR} -DLISTED=${listed}
                          -DOVERRIDES=pluginsdk=${pluginsdk_names}
                          -DNOT_INDEPENDENT=${not_independent}

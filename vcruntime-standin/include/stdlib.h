@@ -1,6 +1,7 @@
 // Wine's stdlib.h, with atexit and _onexit local to each module as in Visual C++ (Wine declares
 // them imported from the runtime DLL, which would run a DLL's destructors only when the process
-// ends).
+// ends), and with the C++ overloads of abs that the Windows SDK's stdlib.h declares and the
+// standard library's headers call.
 #pragma once
 
 #define atexit __wine_imported_atexit
@@ -23,5 +24,16 @@ static inline int __cdecl at_quick_exit(void(__cdecl* function)(void)) {
     return _crt_at_quick_exit(function);
 }
 #ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C++" {
+inline long __cdecl abs(long value) noexcept {
+    return labs(value);
+}
+inline long long __cdecl abs(long long value) noexcept {
+    return llabs(value);
+}
 }
 #endif

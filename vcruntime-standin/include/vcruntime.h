@@ -89,6 +89,12 @@
 #  define _NODISCARD
 #endif
 
+// The standard library's vectorised algorithms live in the separately built part of Visual C++'s
+// msvcprt.lib, which the stand-in does not build.
+#ifndef _USE_STD_VECTOR_ALGORITHMS
+#  define _USE_STD_VECTOR_ALGORITHMS 0
+#endif
+
 extern "C" {
 _VCRTIMP __declspec(noreturn) void __cdecl __std_terminate();
 }
