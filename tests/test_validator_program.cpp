@@ -5,6 +5,7 @@
 #  include <sys/sysmacros.h>
 #  include <unistd.h>
 
+#  include <cstdio>
 #  include <filesystem>
 #  include <fstream>
 #  include <iterator>
@@ -500,6 +501,64 @@ TEST(ValidatorThroughAPipe, WritesItsFirstLineBeforeTheFirstCheckEnds) {
     EXPECT_GE((verdict.arrived - lines.front().arrived).count(), LimitSeconds - 0.5)
         << lines.front().arrived.count() << " s, then " << verdict.arrived.count() << " s";
 }
+
+// A check longer than a few seconds tells how far it has come, through a pipe a line every few
+// seconds with its count: here cycles, which takes about 6 s natively with 15,000 rounds.
+struct ProgressRow {
+    std::vector<std::string> arguments;  // besides the check and its rounds
+    bool json;
+};
+
+const NamedCase<ProgressRow> progressCases[] = {
+    {"FromTheCheckProcess", {.arguments = {}, .json = false}},
+    {"InProcessAsJson", {.arguments = {"--in-process", "--json"}, .json = true}},
+};
+
+class ValidatorProgress : public ::testing::TestWithParam<NamedCase<ProgressRow>> {};
+
+TEST_P(ValidatorProgress, ComesThroughAPipeEveryFewSeconds) {
+    constexpr unsigned long long Rounds = 15000;
+    constexpr double FirstAfterSeconds = 3;  // the pace --help states
+    std::vector<std::string> arguments{"--check", "cycles", "--cycles", std::to_string(Rounds),
+                                       halvaneModulePath()};
+    arguments.insert(arguments.end(), GetParam().row.arguments.begin(),
+                     GetParam().row.arguments.end());
+    const std::vector<TimedLine> lines = runValidatorTimed(arguments);
+    ASSERT_GE(lines.size(), 3u);
+
+    std::vector<std::pair<unsigned long long, double>> counts;  // done, when it arrived
+    for (const TimedLine& line : lines) {
+        unsigned long long done = 0;
+        unsigned long long total = 0;
+        if (GetParam().row.json) {
+            const std::optional<JsonObject> object = parseJsonObject(line.text);
+            ASSERT_TRUE(object) << line.text;
+            if (!object->contains("progress")) continue;
+            EXPECT_EQ(object->value("progress", ""), "cycles");
+            EXPECT_TRUE((*object)["left"].is_number()) << line.text;
+            done = object->value("done", 0ull);
+            total = object->value("total", 0ull);
+        } else if (std::sscanf(line.text.c_str(), "progress cycles: %llu of %llu,", &done,
+                               &total) != 2) {
+            continue;
+        } else {
+            EXPECT_NE(line.text.find(" s left"), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(total, Rounds) << line.text;
+        counts.emplace_back(done, line.arrived.count());
+    }
+    ASSERT_FALSE(counts.empty()) << lines.back().text;
+    EXPECT_GE(counts.front().second - lines.front().arrived.count(), FirstAfterSeconds - 0.5);
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        EXPECT_GT(counts[i].first, counts[i - 1].first);
+        EXPECT_GE(counts[i].second - counts[i - 1].second, FirstAfterSeconds - 0.5);
+    }
+    EXPECT_LT(counts.back().first, Rounds);
+    // All before the verdict, which ends the check.
+    EXPECT_LT(counts.back().second, lines[lines.size() - 2].arrived.count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ValidatorProgress, ::testing::ValuesIn(progressCases), CaseName{});
 
 // Output that cannot be written is an error, not a quiet success: the file behind standard output
 // is a full device of the test's own when the test may make one.

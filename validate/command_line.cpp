@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "printable_text.h"
+#include "report.h"
 
 namespace validate {
 
@@ -127,6 +128,7 @@ std::string usageText(const std::vector<std::string>& checkNames,
         return "(default " + std::to_string(fallback) + ", from " + std::to_string(least) + " to " +
                std::to_string(most) + ")";
     };
+    const auto seconds = [](double value) { return std::to_string(static_cast<int>(value)); };
     const auto level = [](const Level& named) {
         return std::to_string(named.steps) + " steps and " + std::to_string(named.cycles) +
                " cycles";
@@ -170,6 +172,12 @@ std::string usageText(const std::vector<std::string>& checkNames,
            "  --in-process    every check in this process, one after the other, with no time\n"
            "                  limit: for a debugger; a crash or a hang of the plugin is the run's\n"
            "  --version, --help\n\n"
+           "A check that runs longer than " +
+           seconds(ProgressAfterSeconds) +
+           " s tells how far it has come: through a pipe\n"
+           "a line every " +
+           seconds(ProgressLineSeconds) +
+           " s, on a terminal its count and the time left in place.\n\n"
            "Time limits, from the start of a check's process to its verdict:\n" +
            limitLines +
            "\n"

@@ -1,5 +1,7 @@
 // halvane-validate: loads a plugin module the way the mod host does and runs named checks on it,
 // each in a child process of its own unless --in-process says otherwise.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -55,12 +57,24 @@ bool isPluginModule(const std::string& path) {
     }
 }
 
-validate::Outcome runHere(const validate::NamedCheck& check, const validate::Settings& settings) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+validate::Outcome runHere(const validate::NamedCheck& check, validate::Settings settings,
+                          validate::Report& report, double& seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    settings.progress = [&](std::uint64_t done, std::uint64_t total) {
+        report.progress(check.name, {done, total}, secondsSince(start));
+    };
+    validate::Outcome outcome;
     try {
-        return check.run(settings);
+        outcome = check.run(settings);
     } catch (...) {
-        return validate::Outcome::fail("unexpected error: " + pluginsdk::errorInFlight());
+        outcome = validate::Outcome::fail("unexpected error: " + pluginsdk::errorInFlight());
     }
+    seconds = secondsSince(start);
+    return outcome;
 }
 
 // The check in a child process: this program with --in-process, the same settings, that check.
@@ -81,8 +95,15 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
                                              settings.modulePath};
     const std::uint64_t limit =
         line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
-    const validate::ChildCheck child = validate::runCheckInChild(
-        arguments, check.name, limit, [&](const std::string& text) { report.other(text); });
+    const auto start = std::chrono::steady_clock::now();
+    const validate::ChildCheck child =
+        validate::runCheckInChild(arguments, check.name, limit, [&](const std::string& text) {
+            if (const auto count = validate::progressOf(text, check.name)) {
+                report.relayProgress(check.name, *count, secondsSince(start));
+            } else {
+                report.other(text);
+            }
+        });
     seconds = child.seconds;
     if (child.trouble.empty())
         return validate::outcomeOf(*child.verdict, check.name, settings.seed);
@@ -137,7 +158,7 @@ int main(int argc, char** argv) {
     settings.cycles = line.cycles;
     if (!isPluginModule(settings.modulePath)) return NoPluginModule;
 
-    validate::Report report(out, line.json);
+    validate::Report report(out, line.json, isatty(STDOUT_FILENO) == 1);
     report.header(settings);
     const std::vector<std::string> chosen = line.checks.empty() ? checkNames() : line.checks;
     int passed = 0;
@@ -147,10 +168,7 @@ int main(int argc, char** argv) {
         double seconds = 0;
         validate::Outcome outcome;
         if (line.inProcess) {
-            const auto start = std::chrono::steady_clock::now();
-            outcome = runHere(check, settings);
-            seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            outcome = runHere(check, settings, report, seconds);
         } else {
             outcome = runInChild(check, settings, line, report, seconds);
         }

@@ -3,13 +3,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 #include "printable_text.h"
 
 namespace validate {
 
+namespace {
+
+// Back to the start of the terminal's line, and everything on it erased.
+constexpr const char* ClearLine = "\r\x1b[K";
+
+}  // namespace
+
 void Output::line(const std::string& text) {
-    if (std::fputs((text + "\n").c_str(), stdout) < 0 || std::fflush(stdout) != 0) failed(errno);
+    write((statusShown_ ? ClearLine : "") + text + "\n");
+    statusShown_ = false;
+}
+
+void Output::status(const std::string& text) {
+    write(ClearLine + text);
+    statusShown_ = true;
+}
+
+void Output::write(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) failed(errno);
 }
 
 std::string Output::problem() {
@@ -74,6 +92,16 @@ Outcome outcomeOf(const std::string& line, const std::string& check, std::uint64
     return outcome;
 }
 
+std::optional<ProgressCount> progressOf(const std::string& line, const std::string& check) {
+    const std::string start = "progress " + check + ": ";
+    if (line.rfind(start, 0) != 0) return std::nullopt;
+    unsigned long long done = 0;
+    unsigned long long total = 0;
+    if (std::sscanf(line.c_str() + start.size(), "%llu of %llu,", &done, &total) != 2)
+        return std::nullopt;
+    return ProgressCount{done, total};
+}
+
 std::string summaryLine(int passed, int failed) {
     return std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
 }
@@ -94,9 +122,11 @@ void Report::verdict(const std::string& check, const Outcome& outcome, double se
                      const Settings& settings) {
     const std::uint64_t seed = settings.seed;
     if (!json_) {
+        nextProgress_ = ProgressAfterSeconds;
         out_.line(verdictLine(check, outcome, seconds, seed));
         return;
     }
+    nextProgress_ = ProgressAfterSeconds;
     out_.line("{\"check\": " + jsonString(check) + ", \"verdict\": \"" +
               (outcome.passed ? "pass" : "fail") + "\", \"seconds\": " + secondsText(seconds) +
               ", \"seed\": " + std::to_string(seed) + ", \"replay\": " +
@@ -108,6 +138,37 @@ void Report::verdict(const std::string& check, const Outcome& outcome, double se
 
 void Report::other(const std::string& text) {
     out_.line(json_ ? "{\"output\": " + jsonString(text) + "}" : terminalText(text));
+}
+
+void Report::progress(const std::string& check, ProgressCount count, double seconds) {
+    if (seconds < nextProgress_) return;
+    nextProgress_ = seconds + (terminal_ ? ProgressStatusSeconds : ProgressLineSeconds);
+    show(check, count, seconds);
+}
+
+void Report::relayProgress(const std::string& check, ProgressCount count, double seconds) {
+    show(check, count, seconds);
+}
+
+void Report::show(const std::string& check, ProgressCount count, double seconds) {
+    if (count.done == 0 || count.total == 0) return;
+    // The rest at the pace so far.
+    const double left = seconds *
+                        static_cast<double>(count.total - std::min(count.done, count.total)) /
+                        static_cast<double>(count.done);
+    const std::string done = std::to_string(count.done);
+    const std::string total = std::to_string(count.total);
+    if (json_) {
+        out_.line("{\"progress\": " + jsonString(check) + ", \"done\": " + done +
+                  ", \"total\": " + total + ", \"seconds\": " + secondsText(seconds) +
+                  ", \"left\": " + secondsText(left) + "}");
+    } else if (terminal_) {
+        out_.status(check + ": " + done + " of " + total + ", about " + secondsText(left) +
+                    " s left");
+    } else {
+        out_.line("progress " + check + ": " + done + " of " + total + ", " + secondsText(seconds) +
+                  " s so far, about " + secondsText(left) + " s left");
+    }
 }
 
 void Report::summary(int passed, int failed) {
