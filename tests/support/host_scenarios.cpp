@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -221,8 +221,18 @@ public:
         out = replaced(out, build + "/" FIXTURE_WRONG_API_VERSION_FILE, "{wrong-version-module}");
         out = replaced(out, build, "{build}");
         // The test plugins in the build folder, by their names as tests/CMakeLists.txt gives them.
-        static const std::regex testPlugin(R"((\{build\}/\w+)\)" FIXTURE_MODULE_SUFFIX);
-        out = std::regex_replace(out, testPlugin, "$1{module-suffix}");
+        // Written without std::regex, whose inlined code GCC's sanitizer builds warn about.
+        const std::string folder = "{build}/";
+        const std::string suffix = FIXTURE_MODULE_SUFFIX;
+        for (std::size_t at = out.find(folder); at != std::string::npos;
+             at = out.find(folder, at + 1)) {
+            std::size_t end = at + folder.size();
+            while (end < out.size() &&
+                   (std::isalnum(static_cast<unsigned char>(out[end])) || out[end] == '_'))
+                ++end;
+            if (end > at + folder.size() && out.compare(end, suffix.size(), suffix) == 0)
+                out.replace(end, suffix.size(), "{module-suffix}");
+        }
         out = replaced(out, PluginAndVersion, "{plugin}");
         out = replaced(out, "loaded {plugin}", "{loaded}");
         return escaped(out);
