@@ -5,6 +5,7 @@
 #  include <sys/sysmacros.h>
 #  include <unistd.h>
 
+#  include <cstdio>
 #  include <filesystem>
 #  include <fstream>
 #  include <iterator>
@@ -13,8 +14,11 @@
 #  include <string>
 #  include <vector>
 
+#  include "host_version.h"
+#  include "support/json_output.h"
 #  include "support/module_files.h"
 #  include "support/test_folder.h"
+#  include "support/named_case.h"
 #  include "support/validator_program.h"
 
 namespace {
@@ -26,8 +30,8 @@ constexpr int ACheckFailed = 1;
 constexpr int BadUsage = 2;
 constexpr int NoPluginModule = 3;
 
-// In arguments, {cut} stands for the Halvane module cut at 60,000 bytes and {build} for the
-// folder of the build.
+// In arguments, {cut} stands for the Halvane module cut at 60,000 bytes, {build} for the folder of
+// the build and {halvane} for the Halvane module.
 struct ValidatorCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -104,6 +108,66 @@ const ValidatorCase validatorCases[] = {
      NoPluginModule,
      {},
      {"exports no registration record"}},
+    // The module as a plain argument, as other plugin validators take it.
+    {"ModuleAsAnArgument",
+     {"{build}/" FIXTURE_NO_RECORD_FILE},
+     NoPluginModule,
+     {},
+     {"exports no registration record"}},
+    {"ModuleAsAnArgumentRuns",
+     {"--check", "faults", "{halvane}"},
+     AllPassed,
+     {"module {halvane}, seed", "pass faults", "1 passed, 0 failed"},
+     {}},
+    {"TwoModules",
+     {"{halvane}", "{build}/other.so"},
+     BadUsage,
+     {},
+     {"unexpected argument {build}/other.so: the module is given already"}},
+    {"ModuleAsAnArgumentAndAnOption",
+     {"{halvane}", "--module", "{halvane}"},
+     BadUsage,
+     {},
+     {"--module: the module is given already"}},
+    {"UnknownCheckInAList",
+     {"--check", "faults,speed"},
+     BadUsage,
+     {},
+     {"no check is named \"speed\""}},
+    {"EmptyNameInAList", {"--check", "faults,"}, BadUsage, {}, {"no check is named \"\""}},
+    {"List", {"--list"}, AllPassed, {"cycles\nrandom-sequence\nfaults\nthreads\nbad-input\n"}, {}},
+    {"Version",
+     {"--version"},
+     AllPassed,
+     {"halvane-validate " + std::string(HostVersion) + "\n"},
+     {}},
+    // A named level sets both numbers; --steps or --cycles beside it take the place of its own.
+    {"QuickLevel",
+     {"--quick", "--check", "faults"},
+     AllPassed,
+     {"10000 steps, 2000 cycles", "1 passed, 0 failed"},
+     {}},
+    {"ThoroughLevel",
+     {"--thorough", "--check", "faults"},
+     AllPassed,
+     {"1000000 steps, 100000 cycles", "1 passed, 0 failed"},
+     {}},
+    {"QuickLevelWithSteps",
+     {"--steps", "50", "--quick", "--check", "faults"},
+     AllPassed,
+     {"50 steps, 2000 cycles"},
+     {}},
+    {"BothLevels",
+     {"--quick", "--thorough"},
+     BadUsage,
+     {},
+     {"--quick and --thorough cannot both be given"}},
+    {"HelpStatesTheLevels",
+     {"--help"},
+     AllPassed,
+     {"--quick         10000 steps and 2000 cycles",
+      "--thorough      1000000 steps and 100000 cycles"},
+     {}},
     {"OneCheckWithItsSeed",
      {"--check", "random-sequence", "--steps", "200", "--seed", "7"},
      AllPassed,
@@ -125,7 +189,8 @@ protected:
     std::string expand(std::string text) const {
         for (const auto& [from, to] :
              {std::pair<std::string, std::string>{"{cut}", cut.string()},
-              {"{build}", fs::path(besideTests("")).parent_path().string()}}) {
+              {"{build}", fs::path(besideTests("")).parent_path().string()},
+              {"{halvane}", halvaneModulePath()}}) {
             for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from))
                 text.replace(at, from.size(), to);
         }
@@ -272,6 +337,228 @@ TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
 
 INSTANTIATE_TEST_SUITE_P(Modules, FaultyPlugins, ::testing::ValuesIn(faultyPluginCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+// The checks a run took, in the order it took them, as its verdict lines name them.
+std::vector<std::string> checksRun(const std::string& output) {
+    std::vector<std::string> names;
+    for (const std::string& line : linesOf(output)) {
+        if (line.rfind("pass ", 0) == 0 || line.rfind("fail ", 0) == 0)
+            names.push_back(line.substr(5, line.find(" (") - 5));
+    }
+    return names;
+}
+
+// --check given once or more, with names apart or joined by commas: each named check runs once,
+// in the order first named; the last line sums the run up.
+struct CheckChoiceRow {
+    std::vector<std::string> arguments;
+    std::vector<std::string> checks;
+    std::string summary;
+};
+
+const NamedCase<CheckChoiceRow> checkChoiceCases[] = {
+    {"TwoFlags",
+     {.arguments = {"--check", "bad-input", "--check", "faults"},
+      .checks = {"bad-input", "faults"},
+      .summary = "2 passed, 0 failed"}},
+    {"CommaSeparated",
+     {.arguments = {"--check", "faults,bad-input"},
+      .checks = {"faults", "bad-input"},
+      .summary = "2 passed, 0 failed"}},
+    {"RepeatedNamesRunOnce",
+     {.arguments = {"--check", "faults,bad-input", "--check", "faults"},
+      .checks = {"faults", "bad-input"},
+      .summary = "2 passed, 0 failed"}},
+    {"InProcess",
+     {.arguments = {"--in-process", "--check", "bad-input", "--check", "faults"},
+      .checks = {"bad-input", "faults"},
+      .summary = "2 passed, 0 failed"}},
+    {"AllByDefault",
+     {.arguments = {"--quick", "--steps", "200"},
+      .checks = {"cycles", "random-sequence", "faults", "threads", "bad-input"},
+      .summary = "5 passed, 0 failed"}},
+};
+
+class CheckChoice : public ::testing::TestWithParam<NamedCase<CheckChoiceRow>> {};
+
+}  // namespace
+
+TEST_P(CheckChoice, RunsEachNamedCheckOnceInTheGivenOrder) {
+    const CheckChoiceRow& row = GetParam().row;
+    const ValidatorRun run = runValidator(row.arguments);
+    EXPECT_EQ(run.exitStatus, AllPassed) << run.output << run.errors;
+    EXPECT_EQ(checksRun(run.output), row.checks) << run.output;
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), row.summary) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CheckChoice, ::testing::ValuesIn(checkChoiceCases), CaseName{});
+
+// With --json every line is one JSON object, as an independent parser reads it: the run, each
+// check with its verdict, seed, replay command and message, then the summary.
+struct JsonRunRow {
+    std::string fixture;  // empty: the Halvane module
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::vector<std::pair<std::string, std::string>> verdicts;  // check, verdict
+    std::string message;                                        // in the first check's message
+    int passed;
+    int failed;
+};
+
+const NamedCase<JsonRunRow> jsonRunCases[] = {
+    {"Passes",
+     {.fixture = "",
+      .arguments = {"--check", "bad-input,faults"},
+      .exitStatus = AllPassed,
+      .verdicts = {{"bad-input", "pass"}, {"faults", "pass"}},
+      .message = "modes",
+      .passed = 2,
+      .failed = 0}},
+    {"CrashedCheck",
+     {.fixture = "crashes_in_page",
+      .arguments = {"--check", "threads", "--steps", "1000"},
+      .exitStatus = ACheckFailed,
+      .verdicts = {{"threads", "fail"}},
+      .message = "the check's process was killed by signal 6",
+      .passed = 0,
+      .failed = 1}},
+    {"FailedInProcess",
+     {.fixture = "throws_in_onunload",
+      .arguments = {"--check", "faults", "--in-process"},
+      .exitStatus = ACheckFailed,
+      .verdicts = {{"faults", "fail"}},
+      .message = "the faulty plugin refuses to unload",
+      .passed = 0,
+      .failed = 1}},
+};
+
+class JsonRun : public ::testing::TestWithParam<NamedCase<JsonRunRow>> {};
+
+TEST_P(JsonRun, IsOneObjectALine) {
+    const JsonRunRow& row = GetParam().row;
+    const std::string module =
+        row.fixture.empty() ? halvaneModulePath() : fixtureModulePath(row.fixture);
+    std::vector<std::string> arguments{"--json", "--seed", FaultySeed, module};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const ValidatorRun run = runValidator(arguments);
+    EXPECT_EQ(run.exitStatus, row.exitStatus) << run.output << run.errors;
+
+    std::vector<JsonObject> objects;
+    for (const std::string& line : linesOf(run.output)) {
+        const std::optional<JsonObject> object = parseJsonObject(line);
+        ASSERT_TRUE(object) << line;
+        objects.push_back(*object);
+    }
+    ASSERT_EQ(objects.size(), row.verdicts.size() + 2) << run.output;
+    EXPECT_EQ(objects.front().value("module", ""), module);
+    EXPECT_EQ(objects.front().value("seed", 0ull), 5ull);
+    for (std::size_t i = 0; i < row.verdicts.size(); ++i) {
+        const JsonObject& check = objects[i + 1];
+        const auto& [name, verdict] = row.verdicts[i];
+        EXPECT_EQ(check.value("check", ""), name) << check;
+        EXPECT_EQ(check.value("verdict", ""), verdict) << check;
+        EXPECT_EQ(check.value("seed", 0ull), 5ull) << check;
+        EXPECT_TRUE(check.contains("seconds") && check["seconds"].is_number()) << check;
+        // The replay is the whole command, so that it reruns this check on this module alone.
+        EXPECT_EQ(check.value("replay", "").rfind("halvane-validate --seed 5 --check " + name, 0),
+                  0u)
+            << check;
+        EXPECT_NE(check.value("replay", "").find(module), std::string::npos) << check;
+        if (i == 0) {
+            EXPECT_NE(check.value("message", "").find(row.message), std::string::npos) << check;
+        }
+    }
+    const JsonObject& summary = objects.back();
+    EXPECT_EQ(summary.value("passed", -1), row.passed) << summary;
+    EXPECT_EQ(summary.value("failed", -1), row.failed) << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, JsonRun, ::testing::ValuesIn(jsonRunCases), CaseName{});
+
+// Through a pipe, the first line is out as soon as it is printed, not when the first check ends:
+// here a check that loops until its time limit kills it.
+TEST(ValidatorThroughAPipe, WritesItsFirstLineBeforeTheFirstCheckEnds) {
+    constexpr int LimitSeconds = 3;
+    const std::vector<TimedLine> lines =
+        runValidatorTimed({"--check", "bad-input", "--time-limit", std::to_string(LimitSeconds),
+                           fixtureModulePath("loops_in_onload")});
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front().text.rfind("module ", 0), 0u) << lines.front().text;
+    const TimedLine& verdict = lines[lines.size() - 2];
+    EXPECT_EQ(verdict.text.rfind("fail bad-input (", 0), 0u) << verdict.text;
+    // The check ran its whole limit after the first line was printed.
+    EXPECT_GE((verdict.arrived - lines.front().arrived).count(), LimitSeconds - 0.5)
+        << lines.front().arrived.count() << " s, then " << verdict.arrived.count() << " s";
+}
+
+// A check longer than a few seconds tells how far it has come, through a pipe a line every few
+// seconds with its count: here cycles, which takes about 6 s natively with 15,000 rounds.
+struct ProgressRow {
+    std::vector<std::string> arguments;  // besides the check and its rounds
+    bool json;
+};
+
+const NamedCase<ProgressRow> progressCases[] = {
+    {"FromTheCheckProcess", {.arguments = {}, .json = false}},
+    {"InProcessAsJson", {.arguments = {"--in-process", "--json"}, .json = true}},
+};
+
+class ValidatorProgress : public ::testing::TestWithParam<NamedCase<ProgressRow>> {};
+
+TEST_P(ValidatorProgress, ComesThroughAPipeEveryFewSeconds) {
+    constexpr unsigned long long Rounds = 15000;
+    constexpr double FirstAfterSeconds = 3;  // the pace --help states
+    std::vector<std::string> arguments{"--check", "cycles", "--cycles", std::to_string(Rounds),
+                                       halvaneModulePath()};
+    arguments.insert(arguments.end(), GetParam().row.arguments.begin(),
+                     GetParam().row.arguments.end());
+    const std::vector<TimedLine> lines = runValidatorTimed(arguments);
+    ASSERT_GE(lines.size(), 3u);
+
+    std::vector<std::pair<unsigned long long, double>> counts;  // done, when it arrived
+    for (const TimedLine& line : lines) {
+        unsigned long long done = 0;
+        unsigned long long total = 0;
+        if (GetParam().row.json) {
+            const std::optional<JsonObject> object = parseJsonObject(line.text);
+            ASSERT_TRUE(object) << line.text;
+            if (!object->contains("progress")) continue;
+            EXPECT_EQ(object->value("progress", ""), "cycles");
+            EXPECT_TRUE((*object)["left"].is_number()) << line.text;
+            done = object->value("done", 0ull);
+            total = object->value("total", 0ull);
+        } else if (std::sscanf(line.text.c_str(), "progress cycles: %llu of %llu,", &done,
+                               &total) != 2) {
+            continue;
+        } else {
+            EXPECT_NE(line.text.find(" s left"), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(total, Rounds) << line.text;
+        counts.emplace_back(done, line.arrived.count());
+    }
+    ASSERT_FALSE(counts.empty()) << lines.back().text;
+    EXPECT_GE(counts.front().second - lines.front().arrived.count(), FirstAfterSeconds - 0.5);
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        EXPECT_GT(counts[i].first, counts[i - 1].first);
+        EXPECT_GE(counts[i].second - counts[i - 1].second, FirstAfterSeconds - 0.5);
+    }
+    EXPECT_LT(counts.back().first, Rounds);
+    // All before the verdict, which ends the check.
+    EXPECT_LT(counts.back().second, lines[lines.size() - 2].arrived.count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ValidatorProgress, ::testing::ValuesIn(progressCases), CaseName{});
 
 // Output that cannot be written is an error, not a quiet success: the file behind standard output
 // is a full device of the test's own when the test may make one.

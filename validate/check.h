@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,14 @@ struct Settings {
     std::uint64_t seed = 0;
     std::uint64_t steps = DefaultSteps;    // random steps, and rounds of the thread check
     std::uint64_t cycles = DefaultCycles;  // load and unload rounds
+    // Told, as a long check goes, that it has done `done` of its `total` rounds or steps; may be
+    // empty. Called for every round: the receiver decides how often to show it.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress;
 };
+
+inline void reportProgress(const Settings& settings, std::uint64_t done, std::uint64_t total) {
+    if (settings.progress) settings.progress(done, total);
+}
 
 // A check's verdict; `detail` says what was seen, and for a failure, where.
 struct Outcome {

@@ -49,6 +49,7 @@ Outcome checkCycles(const Settings& settings) {
         const std::int64_t live = liveAllocations();
         if (round < CycleWindow) first = std::max(first, live);
         latest[round % CycleWindow] = live;
+        reportProgress(settings, round + 1, cycles);
     }
 
     const std::int64_t last = *std::max_element(latest.begin(), latest.end());

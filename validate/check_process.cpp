@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "report.h"
+
 extern char** environ;
 
 namespace validate {
@@ -73,13 +75,18 @@ ChildCheck runCheckInChild(const std::vector<std::string>& arguments, const std:
         return result;
     }
 
-    // The child's lines as they come: its header is this program's own, printed already.
+    // The child's lines as they come: its header and its summary are this program's own.
     const std::string passed = "pass " + check + " (";
     const std::string failed = "fail " + check + " (";
     bool headerSeen = false;
+    bool summarySeen = false;
     const auto take = [&](const std::string& line) {
         if (!result.verdict && (startsWith(line, passed) || startsWith(line, failed))) {
             result.verdict = line;
+        } else if (result.verdict && !summarySeen &&
+                   line == (startsWith(*result.verdict, passed) ? summaryLine(1, 0)
+                                                                : summaryLine(0, 1))) {
+            summarySeen = true;
         } else if (!headerSeen && startsWith(line, "module ")) {
             headerSeen = true;
         } else {

@@ -19,8 +19,9 @@ struct ChildCheck {
 };
 
 // Runs this program again with `arguments` (which name one check, `check`, and --in-process) and
-// waits for it at most `limitSeconds`, then kills it. Lines the child prints besides its header
-// and its verdict go to `otherLine` as they come; its standard error is this program's.
+// waits for it at most `limitSeconds`, then kills it. Lines the child prints besides its header,
+// its verdict and its summary go to `otherLine` as they come; its standard error is this
+// program's.
 ChildCheck runCheckInChild(const std::vector<std::string>& arguments, const std::string& check,
                            std::uint64_t limitSeconds,
                            const std::function<void(const std::string&)>& otherLine);

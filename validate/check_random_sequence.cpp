@@ -270,6 +270,7 @@ Outcome checkRandomSequence(const Settings& settings) {
     for (std::uint64_t step = 1; step <= settings.steps; ++step) {
         const std::string problem = sequence.step();
         if (!problem.empty()) return Outcome::fail("step " + std::to_string(step) + ", " + problem);
+        reportProgress(settings, step, settings.steps);
     }
     return Outcome::pass(std::to_string(settings.steps) + " steps agree with the model");
 }

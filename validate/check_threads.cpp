@@ -70,6 +70,7 @@ Outcome checkThreads(const Settings& settings) {
             problem = "joining gave " + seen.describe();
             break;
         }
+        reportProgress(settings, std::min(round + 1, settings.steps), settings.steps);
     }
     render.stop = true;
     renderer.join();

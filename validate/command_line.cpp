@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "printable_text.h"
+#include "report.h"
 
 namespace validate {
 
@@ -35,45 +36,81 @@ std::uint64_t number(const std::string& option, const std::string& text, std::ui
     return value;
 }
 
+// The names in `value`, split at commas, added to `checks` unless there already.
+void addChecks(const std::string& value, const std::vector<std::string>& checkNames,
+               std::vector<std::string>& checks) {
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string name = value.substr(start, comma - start);
+        if (std::find(checkNames.begin(), checkNames.end(), name) == checkNames.end())
+            throw UsageError("--check: no check is named \"" + echoed(name) + "\"");
+        if (std::find(checks.begin(), checks.end(), name) == checks.end()) checks.push_back(name);
+        if (comma == std::string::npos) return;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& checkNames) {
     CommandLine line;
+    std::optional<std::uint64_t> steps;
+    std::optional<std::uint64_t> cycles;
+    const Level* level = nullptr;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        if (option == "--help" || option == "-h") {
-            line.help = true;
+        bool* flag = option == "--help" || option == "-h" ? &line.help
+                     : option == "--version"              ? &line.version
+                     : option == "--list"                 ? &line.list
+                     : option == "--json"                 ? &line.json
+                     : option == "--in-process"           ? &line.inProcess
+                                                          : nullptr;
+        if (flag) {
+            *flag = true;
             continue;
         }
-        if (option == "--in-process") {
-            line.inProcess = true;
+        if (option == QuickLevel.option || option == ThoroughLevel.option) {
+            const Level* chosen = option == QuickLevel.option ? &QuickLevel : &ThoroughLevel;
+            if (level && level != chosen)
+                throw UsageError(std::string(level->option) + " and " + option +
+                                 " cannot both be given");
+            level = chosen;
+            continue;
+        }
+        if (option.rfind('-', 0) != 0) {
+            if (line.modulePath)
+                throw UsageError("unexpected argument " + echoed(option) +
+                                 ": the module is given already");
+            if (option.empty())
+                throw UsageError("the module needs a file's path, not an empty text");
+            line.modulePath = option;
             continue;
         }
         if (option != "--module" && option != "--seed" && option != "--steps" &&
             option != "--cycles" && option != "--check" && option != "--time-limit") {
-            throw UsageError(option.rfind('-', 0) == 0 ? "unknown option " + echoed(option)
-                                                       : "unexpected argument " + echoed(option));
+            throw UsageError("unknown option " + echoed(option));
         }
         if (i + 1 == arguments.size()) throw UsageError(option + " needs a value");
         const std::string& value = arguments[++i];
         if (option == "--module") {
             if (value.empty()) throw UsageError("--module needs a file's path, not an empty text");
+            if (line.modulePath) throw UsageError("--module: the module is given already");
             line.modulePath = value;
         } else if (option == "--seed") {
             line.seed = number(option, value, 0, std::numeric_limits<std::uint64_t>::max());
         } else if (option == "--steps") {
-            line.steps = number(option, value, 1, MostSteps);
+            steps = number(option, value, 1, MostSteps);
         } else if (option == "--cycles") {
-            line.cycles = number(option, value, LeastCycles, MostCycles);
+            cycles = number(option, value, LeastCycles, MostCycles);
         } else if (option == "--time-limit") {
             line.timeLimit = number(option, value, 1, MostSeconds);
         } else {
-            if (std::find(checkNames.begin(), checkNames.end(), value) == checkNames.end())
-                throw UsageError("--check: no check is named \"" + echoed(value) + "\"");
-            line.check = value;
+            addChecks(value, checkNames, line.checks);
         }
     }
+    line.steps = steps.value_or(level ? level->steps : DefaultSteps);
+    line.cycles = cycles.value_or(level ? level->cycles : DefaultCycles);
     return line;
 }
 
@@ -91,15 +128,27 @@ std::string usageText(const std::vector<std::string>& checkNames,
         return "(default " + std::to_string(fallback) + ", from " + std::to_string(least) + " to " +
                std::to_string(most) + ")";
     };
-    return "usage: halvane-validate [--module PATH] [--seed N] [--steps N] [--cycles N] "
-           "[--check NAME]\n"
-           "                        [--time-limit SECONDS] [--in-process]\n\n"
+    const auto seconds = [](double value) { return std::to_string(static_cast<int>(value)); };
+    const auto level = [](const Level& named) {
+        return std::to_string(named.steps) + " steps and " + std::to_string(named.cycles) +
+               " cycles";
+    };
+    return "usage: halvane-validate [OPTIONS] [MODULE]\n"
+           "       halvane-validate --list | --version | --help\n\n"
            "Loads a plugin module as the mod host does and runs named checks on it, printing\n"
-           "one line per check, pass or fail, with the seed that replays a failure. Each check\n"
-           "runs in a child process of its own (this program with --in-process --check NAME\n"
-           "--seed N), so that a check that crashes fails with its signal, and one that takes\n"
-           "longer than its time limit is killed and fails.\n\n"
-           "  --module PATH   the module (default: the Halvane module beside this program)\n"
+           "one line per check, pass or fail, with the seed that replays a failure, and a last\n"
+           "line \"N passed, N failed\". Each check runs in a child process of its own (this\n"
+           "program with --in-process --check NAME --seed N), so that a check that crashes\n"
+           "fails with its signal, and one that takes longer than its time limit is killed and\n"
+           "fails.\n\n"
+           "  MODULE, --module PATH\n"
+           "                  the module (default: the Halvane module beside this program)\n"
+           "  --check NAME[,NAME...]\n"
+           "                  only these checks, in this order; may be given again. The checks:\n"
+           "                  " +
+           names +
+           "\n"
+           "  --list          the checks' names, one a line, and nothing else\n"
            "  --seed N        the seed of the random checks (default: a random one)\n"
            "  --steps N       random steps, and rounds of the thread check\n"
            "                  " +
@@ -108,16 +157,27 @@ std::string usageText(const std::vector<std::string>& checkNames,
            "  --cycles N      load and unload rounds " +
            range(DefaultCycles, LeastCycles, MostCycles) +
            "\n"
-           "  --check NAME    only this check: " +
-           names +
+           "  --quick         " +
+           level(QuickLevel) +
            "\n"
+           "  --thorough      " +
+           level(ThoroughLevel) +
+           "\n"
+           "                  (--steps and --cycles take the place of a level's numbers)\n"
+           "  --json          one JSON object a line: the run, each check, the summary\n"
            "  --time-limit SECONDS\n"
            "                  each check's time limit, in place of its own below (from 1 to " +
            std::to_string(MostSeconds) +
            ")\n"
            "  --in-process    every check in this process, one after the other, with no time\n"
            "                  limit: for a debugger; a crash or a hang of the plugin is the run's\n"
-           "  --help\n\n"
+           "  --version, --help\n\n"
+           "A check that runs longer than " +
+           seconds(ProgressAfterSeconds) +
+           " s tells how far it has come: through a pipe\n"
+           "a line every " +
+           seconds(ProgressLineSeconds) +
+           " s, on a terminal its count and the time left in place.\n\n"
            "Time limits, from the start of a check's process to its verdict:\n" +
            limitLines +
            "\n"

@@ -16,13 +16,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A named level: the steps and cycles one option stands for. --steps and --cycles, given beside
+// it, take the place of its numbers.
+struct Level {
+    const char* option;
+    std::uint64_t steps;
+    std::uint64_t cycles;
+};
+
+inline constexpr Level QuickLevel{"--quick", 10000, LeastCycles};
+inline constexpr Level ThoroughLevel{"--thorough", 1000000, 100000};
+
 struct CommandLine {
     bool help = false;
+    bool version = false;
+    bool list = false;                      // the checks' names, one a line; nothing runs
+    bool json = false;                      // one JSON object a line in place of the text
     std::optional<std::string> modulePath;  // default: the module beside the program
     std::optional<std::uint64_t> seed;      // default: a random one
     std::uint64_t steps = DefaultSteps;
     std::uint64_t cycles = DefaultCycles;
-    std::string check;                       // one check's name; empty for all of them
+    std::vector<std::string> checks;         // in the order given, each once; empty for all
     bool inProcess = false;                  // the checks in this process, not each in a child
     std::optional<std::uint64_t> timeLimit;  // seconds, in place of each check's own
 };

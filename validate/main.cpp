@@ -1,21 +1,24 @@
 // halvane-validate: loads a plugin module the way the mod host does and runs named checks on it,
 // each in a child process of its own unless --in-process says otherwise.
-#include <cerrno>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "check_process.h"
 #include "check_table.h"
 #include "command_line.h"
+#include "host_version.h"
 #include "pluginsdk/host/plugin_error.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "pluginsdk/host/program_folder.h"
 #include "printable_text.h"
+#include "report.h"
 
 namespace {
 
@@ -23,27 +26,6 @@ constexpr int AllPassed = 0;
 constexpr int ACheckFailed = 1;
 constexpr int BadUsage = 2;
 constexpr int NoPluginModule = 3;
-
-// Standard output, a line at a time, so that whatever happens to a check the lines before it are
-// out, and a record of the first write that failed.
-class Output {
-public:
-    void line(const std::string& text) {
-        if (std::fputs((text + "\n").c_str(), stdout) < 0 || std::fflush(stdout) != 0)
-            failed(errno);
-    }
-    // Flushes what is left; the reason of the first failure, or empty.
-    std::string problem() {
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) failed(errno);
-        return problem_;
-    }
-
-private:
-    void failed(int error) {
-        if (problem_.empty()) problem_ = error ? std::strerror(error) : "the stream failed";
-    }
-    std::string problem_;
-};
 
 std::vector<std::string> checkNames() {
     std::vector<std::string> names;
@@ -75,29 +57,31 @@ bool isPluginModule(const std::string& path) {
     }
 }
 
-std::string verdictLine(const char* check, const validate::Outcome& outcome, double seconds,
-                        std::uint64_t seed) {
-    char took[32];
-    std::snprintf(took, sizeof took, "%.2f", seconds);
-    std::string line = std::string(outcome.passed ? "pass " : "fail ") + check + " (" + took +
-                       " s): " + outcome.detail;
-    if (!outcome.passed)
-        line += " [replay: --seed " + std::to_string(seed) + " --check " + check + "]";
-    return line;
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-validate::Outcome runHere(const validate::NamedCheck& check, const validate::Settings& settings) {
+validate::Outcome runHere(const validate::NamedCheck& check, validate::Settings settings,
+                          validate::Report& report, double& seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    settings.progress = [&](std::uint64_t done, std::uint64_t total) {
+        report.progress(check.name, {done, total}, secondsSince(start));
+    };
+    validate::Outcome outcome;
     try {
-        return check.run(settings);
+        outcome = check.run(settings);
     } catch (...) {
-        return validate::Outcome::fail("unexpected error: " + pluginsdk::errorInFlight());
+        outcome = validate::Outcome::fail("unexpected error: " + pluginsdk::errorInFlight());
     }
+    seconds = secondsSince(start);
+    return outcome;
 }
 
 // The check in a child process: this program with --in-process, the same settings, that check.
 // The verdict is the child's, or a failure saying how the child ended without one.
-std::string runInChild(const validate::NamedCheck& check, const validate::Settings& settings,
-                       const validate::CommandLine& line, Output& out, bool& passed) {
+validate::Outcome runInChild(const validate::NamedCheck& check, const validate::Settings& settings,
+                             const validate::CommandLine& line, validate::Report& report,
+                             double& seconds) {
     const std::vector<std::string> arguments{"--in-process",
                                              "--check",
                                              check.name,
@@ -111,18 +95,29 @@ std::string runInChild(const validate::NamedCheck& check, const validate::Settin
                                              settings.modulePath};
     const std::uint64_t limit =
         line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
-    const validate::ChildCheck child = validate::runCheckInChild(
-        arguments, check.name, limit, [&](const std::string& text) { out.line(text); });
-    if (child.trouble.empty()) {
-        passed = child.verdict->rfind("pass ", 0) == 0;
-        return *child.verdict;
-    }
-    passed = false;
-    return verdictLine(check.name, validate::Outcome::fail(child.trouble), child.seconds,
-                       settings.seed);
+    const auto start = std::chrono::steady_clock::now();
+    const validate::ChildCheck child =
+        validate::runCheckInChild(arguments, check.name, limit, [&](const std::string& text) {
+            if (const auto count = validate::progressOf(text, check.name)) {
+                report.relayProgress(check.name, *count, secondsSince(start));
+            } else {
+                report.other(text);
+            }
+        });
+    seconds = child.seconds;
+    if (child.trouble.empty())
+        return validate::outcomeOf(*child.verdict, check.name, settings.seed);
+    return validate::Outcome::fail(child.trouble);
 }
 
-int finished(Output& out, int status) {
+const validate::NamedCheck& checkNamed(const std::string& name) {
+    for (const validate::NamedCheck& check : validate::Checks) {
+        if (check.name == name) return check;
+    }
+    throw std::logic_error("no check is named " + name);
+}
+
+int finished(validate::Output& out, int status) {
     const std::string problem = out.problem();
     if (problem.empty()) return status;
     std::fprintf(stderr, "halvane-validate: cannot write the output: %s\n", problem.c_str());
@@ -132,7 +127,7 @@ int finished(Output& out, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Output out;
+    validate::Output out;
     validate::CommandLine line;
     try {
         line = validate::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
@@ -147,6 +142,14 @@ int main(int argc, char** argv) {
         out.line(usage);
         return finished(out, AllPassed);
     }
+    if (line.version) {
+        out.line(std::string("halvane-validate ") + HostVersion);
+        return finished(out, AllPassed);
+    }
+    if (line.list) {
+        for (const std::string& name : checkNames()) out.line(name);
+        return finished(out, AllPassed);
+    }
 
     validate::Settings settings;
     settings.modulePath = line.modulePath.value_or(moduleBesideProgram());
@@ -155,23 +158,23 @@ int main(int argc, char** argv) {
     settings.cycles = line.cycles;
     if (!isPluginModule(settings.modulePath)) return NoPluginModule;
 
-    out.line("module " + terminalText(settings.modulePath) + ", seed " +
-             std::to_string(settings.seed) + ", " + std::to_string(settings.steps) + " steps, " +
-             std::to_string(settings.cycles) + " cycles");
+    validate::Report report(out, line.json, isatty(STDOUT_FILENO) == 1);
+    report.header(settings);
+    const std::vector<std::string> chosen = line.checks.empty() ? checkNames() : line.checks;
+    int passed = 0;
     int failed = 0;
-    for (const validate::NamedCheck& check : validate::Checks) {
-        if (!line.check.empty() && line.check != check.name) continue;
-        bool passed = false;
+    for (const std::string& name : chosen) {
+        const validate::NamedCheck& check = checkNamed(name);
+        double seconds = 0;
+        validate::Outcome outcome;
         if (line.inProcess) {
-            const auto start = std::chrono::steady_clock::now();
-            const validate::Outcome outcome = runHere(check, settings);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            passed = outcome.passed;
-            out.line(verdictLine(check.name, outcome, took.count(), settings.seed));
+            outcome = runHere(check, settings, report, seconds);
         } else {
-            out.line(runInChild(check, settings, line, out, passed));
+            outcome = runInChild(check, settings, line, report, seconds);
         }
-        if (!passed) ++failed;
+        report.verdict(check.name, outcome, seconds, settings);
+        ++(outcome.passed ? passed : failed);
     }
+    report.summary(passed, failed);
     return finished(out, failed == 0 ? AllPassed : ACheckFailed);
 }

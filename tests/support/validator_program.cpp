@@ -66,3 +66,43 @@ ValidatorRun runValidator(const std::vector<std::string>& arguments,
         run.exitStatus = WEXITSTATUS(status);
     return run;
 }
+
+std::vector<TimedLine> runValidatorTimed(const std::vector<std::string>& arguments) {
+    const std::string program = besideTests(HALVANE_VALIDATOR_FILE);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    std::vector<TimedLine> lines;
+    int out[2];
+    if (pipe(out) != 0) return lines;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string pending;
+    for (;;) {
+        char buffer[4096];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        const auto now = std::chrono::steady_clock::now() - start;
+        pending.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end = pending.find('\n'); end != std::string::npos;
+             end = pending.find('\n')) {
+            lines.push_back({pending.substr(0, end), now});
+            pending.erase(0, end + 1);
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    return lines;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,13 @@ struct ValidatorRun {
 // `outputPath`, its standard output is that file, opened for writing, and `output` stays empty.
 ValidatorRun runValidator(const std::vector<std::string>& arguments,
                           const std::string& outputPath = "");
+
+// One line of standard output and when it arrived, counted from the program's start.
+struct TimedLine {
+    std::string text;
+    std::chrono::duration<double> arrived;
+};
+
+// Runs halvane-validate with these arguments, its standard output a pipe read as it comes, and
+// notes when each line arrived; its standard error is the tests' own.
+std::vector<TimedLine> runValidatorTimed(const std::vector<std::string>& arguments);
