@@ -55,9 +55,9 @@ void fire(MatchHost& host, const std::string&, const Arguments& arguments) {
         return;
     }
     std::string message = "fire knows no event \"" + excerpt(name) + "\"";
-    if (const std::vector<std::string> near = closestNames(name, eventShortNameList());
-        !near.empty()) {
-        message += " (did you mean " + alternatives(near) + "?)";
+    if (const std::vector<std::string> similar = closestNames(name, eventShortNameList());
+        !similar.empty()) {
+        message += " (did you mean " + alternatives(similar) + "?)";
     }
     throw CommandError(message + "; it takes " + alternatives(eventShortNameList()) +
                        ", or a full event name in quotes or after event");
@@ -150,8 +150,8 @@ void help(MatchHost& host, const std::string&, const Arguments& arguments) {
         if (*command.name) names.push_back(firstWordOf(command.name));
     }
     std::string message = "help knows no command \"" + excerpt(asked) + "\"";
-    if (const std::vector<std::string> near = closestNames(asked, names); !near.empty())
-        message += " (did you mean " + alternatives(near) + "?)";
+    if (const std::vector<std::string> similar = closestNames(asked, names); !similar.empty())
+        message += " (did you mean " + alternatives(similar) + "?)";
     throw CommandError(message);
 }
 

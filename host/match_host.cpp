@@ -242,8 +242,8 @@ CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow
     for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets)
         labels.push_back(widget.label);
     std::string message = "the page shows no widget labelled \"" + excerpt(label) + "\"";
-    if (const std::vector<std::string> near = closestNames(label, labels); !near.empty())
-        message += " (did you mean " + alternatives(near, true) + "?)";
+    if (const std::vector<std::string> similar = closestNames(label, labels); !similar.empty())
+        message += " (did you mean " + alternatives(similar, true) + "?)";
     if (!labels.empty()) message += "; it shows " + alternatives(labels, true);
     return CommandError(message);
 }
