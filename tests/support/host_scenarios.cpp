@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -20,6 +20,31 @@
 #include "support/test_folder.h"
 
 namespace {
+
+// `text` with the file name ending of each test plugin in the build folder ("{build}/NAME" and the
+// ending, NAME of letters, digits and underscores) written as {module-suffix}. Not with std::regex,
+// which GCC 12 warns about under the sanitizers.
+std::string withTestPluginSuffixes(const std::string& text) {
+    const std::string folder = "{build}/";
+    const std::string suffix = FIXTURE_MODULE_SUFFIX;
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t found = text.find(folder); found != std::string::npos;
+         found = text.find(folder, at)) {
+        std::size_t end = found + folder.size();
+        while (end < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+            ++end;
+        }
+        out += text.substr(at, end - at);
+        at = end;
+        if (end > found + folder.size() && text.compare(end, suffix.size(), suffix) == 0) {
+            out += "{module-suffix}";
+            at = end + suffix.size();
+        }
+    }
+    return out + text.substr(at);
+}
 
 namespace fs = std::filesystem;
 
@@ -221,8 +246,7 @@ public:
         out = replaced(out, build + "/" FIXTURE_WRONG_API_VERSION_FILE, "{wrong-version-module}");
         out = replaced(out, build, "{build}");
         // The test plugins in the build folder, by their names as tests/CMakeLists.txt gives them.
-        static const std::regex testPlugin(R"((\{build\}/\w+)\)" FIXTURE_MODULE_SUFFIX);
-        out = std::regex_replace(out, testPlugin, "$1{module-suffix}");
+        out = withTestPluginSuffixes(out);
         out = replaced(out, PluginAndVersion, "{plugin}");
         out = replaced(out, "loaded {plugin}", "{loaded}");
         return escaped(out);
