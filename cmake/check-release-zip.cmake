@@ -99,7 +99,8 @@ execute_process(
 if(NOT host_status EQUAL 0)
     fail("halvane-host did not load the unpacked module (${host_status}):\n${shown}${host_errors}")
 endif()
-if(NOT shown MATCHES "^loaded [^\n]+ ${version_pattern} from [^\n]*release-zip-check[/\\]unpacked[/\\]Halvane.dll\n")
+# The first line says that no settings file is in use (--no-config).
+if(NOT shown MATCHES "^no settings file\nloaded [^\n]+ ${version_pattern} from [^\n]*release-zip-check[/\\]unpacked[/\\]Halvane.dll\n")
     fail("halvane-host did not report the unpacked module at version ${VERSION}:\n${shown}")
 endif()
 

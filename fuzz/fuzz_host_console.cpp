@@ -90,8 +90,8 @@ bool isSafeForATerminal(const std::string& line) {
 
 const std::set<std::string>& observationKinds() {
     static const std::set<std::string> kinds{
-        "loaded",        "cvar",       "event",  "online-asked", "lookup",
-        "focus-message", "foreground", "widget", "tooltip",      "error"};
+        "loaded", "unloaded",      "cvar",       "event",  "online-asked", "online", "window",
+        "lookup", "focus-message", "foreground", "widget", "tooltip",      "help",   "error"};
     return kinds;
 }
 

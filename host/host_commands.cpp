@@ -1,8 +1,10 @@
 #include "host_commands.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
+#include "closest_names.h"
 #include "command_error.h"
 #include "match_host.h"
 #include "pluginsdk/game_facts.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-using Arguments = std::vector<std::string>;
+using Arguments = std::vector<ScriptWord>;
 
 // How the syntax of a variable's commands spells its name.
 constexpr std::string_view VariableWord = "NAME";
@@ -26,29 +28,86 @@ const std::map<std::string, const char*>& eventShortNames() {
 }
 
 void setOnline(MatchHost& host, const std::string&, const Arguments& arguments) {
-    if (arguments[0] != "on" && arguments[0] != "off") {
-        throw CommandError("malformed value \"" + excerpt(arguments[0]) +
+    const std::string& value = arguments[0].text;
+    if (value != "on" && value != "off") {
+        throw CommandError("malformed value \"" + excerpt(value) +
                            "\" for online: expected on or off");
     }
-    host.setOnline(arguments[0] == "on");
+    host.setOnline(value == "on");
+    host.log().online(value == "on");
 }
 
+std::vector<std::string> eventShortNameList() {
+    std::vector<std::string> names;
+    for (const auto& [name, event] : eventShortNames()) names.push_back(name);
+    return names;
+}
+
+// A short name unquoted, or a full event name in quotes.
 void fire(MatchHost& host, const std::string&, const Arguments& arguments) {
     const std::string name = joinedFrom(arguments, 0);
-    auto shortName = eventShortNames().find(name);
-    host.fire(shortName != eventShortNames().end() ? shortName->second : name);
+    if (arguments[0].quoted) {
+        host.fire(name);
+        return;
+    }
+    if (auto shortName = eventShortNames().find(name); shortName != eventShortNames().end()) {
+        host.fire(shortName->second);
+        return;
+    }
+    std::string message = "fire knows no event \"" + excerpt(name) + "\"";
+    if (const std::vector<std::string> similar = closestNames(name, eventShortNameList());
+        !similar.empty()) {
+        message += " (did you mean " + alternatives(similar) + "?)";
+    }
+    throw CommandError(message + "; it takes " + alternatives(eventShortNameList()) +
+                       ", or a full event name in quotes or after event");
 }
 
 void openWindow(MatchHost& host, const std::string&, const Arguments& arguments) {
-    host.openGameWindow(arguments.empty() ? GameFacts::MainWindowTitle : joinedFrom(arguments, 0));
+    const std::string title =
+        arguments.empty() ? std::string(GameFacts::MainWindowTitle) : joinedFrom(arguments, 0);
+    host.openGameWindow(title);
+    host.log().windowOpened(title);
 }
 
+bool sameLetters(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && editDistance(a, b) == 0;
+}
+
+// The mod host's `plugin` commands name the plugin by its module's name.
+void requirePluginName(MatchHost& host, const Arguments& arguments) {
+    const std::string name = host.pluginName();
+    if (!sameLetters(arguments[0].text, name)) {
+        throw CommandError("no plugin named \"" + excerpt(arguments[0].text) +
+                           "\": this host holds " + excerpt(name));
+    }
+}
+
+void load(MatchHost& host, const std::string&, const Arguments&) {
+    if (host.isLoaded())
+        throw CommandError(host.pluginName() + " is loaded already; reload loads it again");
+    host.load();
+}
+
+void reload(MatchHost& host, const std::string&, const Arguments&) {
+    host.reload();
+}
+
+void unload(MatchHost& host, const std::string&, const Arguments&) {
+    host.log().unloaded(host.unload());
+}
+
+// Ends the session; runCommand knows it by its address.
+void quit(MatchHost&, const std::string&, const Arguments&) {}
+
+void help(MatchHost& host, const std::string&, const Arguments& arguments);
+
 // The number of leading words of `words` that `name` spells, or 0 when it does not.
-std::size_t nameLength(const char* name, const std::vector<std::string>& words) {
+std::size_t nameLength(const char* name, const std::vector<ScriptWord>& words) {
     const std::vector<std::string> spelled = wordsOf(name);
     if (spelled.empty() || spelled.size() > words.size()) return 0;
     for (std::size_t i = 0; i < spelled.size(); ++i) {
-        if (spelled[i] != words[i]) return 0;
+        if (spelled[i] != words[i].text) return 0;
     }
     return spelled.size();
 }
@@ -64,13 +123,83 @@ std::string syntaxFor(const HostCommand& command, const std::string& variable) {
     return variable + std::string(command.syntax).substr(VariableWord.size());
 }
 
+constexpr std::size_t HelpColumn = 21;
+
+// The command as help shows it on one line.
+std::string helpLine(const std::string& syntax, const std::string& text) {
+    const std::size_t padding = syntax.size() + 2 < HelpColumn ? HelpColumn - syntax.size() : 2;
+    return "  " + syntax + std::string(padding, ' ') + text;
+}
+
+void help(MatchHost& host, const std::string&, const Arguments& arguments) {
+    const std::string asked = joinedFrom(arguments, 0);
+    const bool variable = !asked.empty() && host.isVariable(asked);
+    bool found = false;
+    for (const HostCommand& command : hostCommands()) {
+        const bool shown = asked.empty() || (*command.name ? asked == command.name ||
+                                                                 asked == firstWordOf(command.name)
+                                                           : variable);
+        if (!shown) continue;
+        const std::string syntax = syntaxFor(command, variable ? asked : std::string(VariableWord));
+        host.log().help(syntax, command.help, helpLine(syntax, command.help));
+        found = true;
+    }
+    if (found) return;
+    std::vector<std::string> names;
+    for (const HostCommand& command : hostCommands()) {
+        if (*command.name) names.push_back(firstWordOf(command.name));
+    }
+    std::string message = "help knows no command \"" + excerpt(asked) + "\"";
+    if (const std::vector<std::string> similar = closestNames(asked, names); !similar.empty())
+        message += " (did you mean " + alternatives(similar) + "?)";
+    throw CommandError(message);
+}
+
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const HostCommand& command : hostCommands()) {
+        if (*command.name) names.push_back(firstWordOf(command.name));
+    }
+    return names;
+}
+
+// The mod host names its console variables with an underscore, as sv_cheats.
+bool looksLikeAVariable(const std::string& word) {
+    return word.find('_') != std::string::npos;
+}
+
+// The error for a first word that names no command and no variable.
+CommandError unknownWord(MatchHost& host, const std::string& word) {
+    const std::vector<std::string> variables = host.variableNames();
+    const std::vector<std::string> nearCommands = closestNames(word, commandNames());
+    const std::vector<std::string> nearVariables = closestNames(word, variables);
+    const bool commandCloser = !nearCommands.empty() &&
+                               (nearVariables.empty() || editDistance(word, nearCommands[0]) <
+                                                             editDistance(word, nearVariables[0]));
+    if (commandCloser) {
+        return CommandError("unknown command \"" + excerpt(word) + "\"; did you mean " +
+                            alternatives(nearCommands) + "?");
+    }
+    if (!nearVariables.empty()) {
+        return CommandError("unknown variable \"" + excerpt(word) + "\"; did you mean " +
+                            alternatives(nearVariables) + "?");
+    }
+    if (looksLikeAVariable(word)) {
+        std::string message = "unknown variable \"" + excerpt(word) + "\"";
+        if (variables.empty()) return CommandError(message + "; no plugin variable is known");
+        return CommandError(message + "; the closest names are " +
+                            alternatives(nearestNames(word, variables)));
+    }
+    return CommandError("unknown command \"" + excerpt(word) + "\"");
+}
+
 }  // namespace
 
 const std::vector<HostCommand>& hostCommands() {
     static const std::vector<HostCommand> commands{
         {"", "NAME VALUE", "set a console variable, as the console does", 1, 1,
          [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-             host.setVariable(variable, arguments[0]);
+             host.setVariable(variable, arguments[0].text);
          }},
         {"", "NAME", "print its value", 0, 0,
          [](MatchHost& host, const std::string& variable, const Arguments&) {
@@ -82,9 +211,16 @@ const std::vector<HostCommand>& hostCommands() {
         {"window open", "window open [TITLE]", "open the game's window behind the host's own", 0,
          AnyNumber, openWindow},
         {"window close", "window close", "close the game's window", 0, 0,
-         [](MatchHost& host, const std::string&, const Arguments&) { host.closeGameWindow(); }},
+         [](MatchHost& host, const std::string&, const Arguments&) {
+             host.closeGameWindow();
+             host.log().windowClosed();
+         }},
         {"fire", "fire kickoff|join|start|\"FULL EVENT NAME\"", "fire one game event", 1, AnyNumber,
          fire},
+        {"event", "event FULL EVENT NAME", "fire a game event by its full name", 1, AnyNumber,
+         [](MatchHost& host, const std::string&, const Arguments& arguments) {
+             host.fire(joinedFrom(arguments, 0));
+         }},
         {"page", "page", "draw the settings page and list its widgets", 0, 0,
          [](MatchHost& host, const std::string&, const Arguments&) { host.drawPage(); }},
         {"hover", "hover LABEL", "the page with the mouse over a widget", 1, AnyNumber,
@@ -95,26 +231,45 @@ const std::vector<HostCommand>& hostCommands() {
          [](MatchHost& host, const std::string&, const Arguments& arguments) {
              host.click(joinedFrom(arguments, 0));
          }},
-        {"reload", "reload", "unload the plugin and load it again", 0, 0,
-         [](MatchHost& host, const std::string&, const Arguments&) { host.reload(); }},
-        {"unload", "unload", "unload the plugin", 0, 0,
-         [](MatchHost& host, const std::string&, const Arguments&) { host.unload(); }},
+        {"load", "load", "load the plugin after an unload", 0, 0, load},
+        {"reload", "reload", "unload the plugin and load it again", 0, 0, reload},
+        {"unload", "unload", "unload the plugin", 0, 0, unload},
+        {"plugin load", "plugin load PLUGIN", "load, as the mod host's console says it", 1, 1,
+         [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
+             requirePluginName(host, arguments);
+             load(host, variable, arguments);
+         }},
+        {"plugin unload", "plugin unload PLUGIN", "unload, as the mod host's console says it", 1, 1,
+         [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
+             requirePluginName(host, arguments);
+             unload(host, variable, arguments);
+         }},
+        {"plugin reload", "plugin reload PLUGIN", "reload, as the mod host's console says it", 1, 1,
+         [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
+             requirePluginName(host, arguments);
+             reload(host, variable, arguments);
+         }},
+        {"help", "help [COMMAND]", "list the commands, or the forms of one", 0, AnyNumber, help},
+        {"?", "?", "the same as help", 0, AnyNumber, help},
+        {"quit", "quit", "end the session", 0, 0, quit},
+        {"exit", "exit", "the same as quit", 0, 0, quit},
     };
     return commands;
 }
 
-void runCommand(MatchHost& host, const std::vector<std::string>& words) {
-    bool variable = host.isVariable(words[0]);
+bool runCommand(MatchHost& host, const std::vector<ScriptWord>& words) {
+    const std::string& first = words[0].text;
+    bool variable = host.isVariable(first);
     for (const HostCommand& command : hostCommands()) {
-        if (*command.name && firstWordOf(command.name) == words[0]) variable = false;
+        if (*command.name && firstWordOf(command.name) == first) variable = false;
     }
     std::string forms;
     for (const HostCommand& command : hostCommands()) {
         const std::size_t length = *command.name ? nameLength(command.name, words) : 0;
-        const bool family = *command.name ? firstWordOf(command.name) == words[0] : variable;
+        const bool family = *command.name ? firstWordOf(command.name) == first : variable;
         if (!family) continue;
         if (!forms.empty()) forms += " | ";
-        forms += syntaxFor(command, words[0]);
+        forms += syntaxFor(command, first);
         if (*command.name && length == 0) continue;
         const std::size_t skipped = *command.name ? length : 1;
         const Arguments arguments(words.begin() + static_cast<std::ptrdiff_t>(skipped),
@@ -123,15 +278,15 @@ void runCommand(MatchHost& host, const std::vector<std::string>& words) {
             arguments.size() > command.mostArguments) {
             continue;
         }
-        command.run(host, words[0], arguments);
-        return;
+        command.run(host, first, arguments);
+        return command.run != quit;
     }
-    if (forms.empty()) throw CommandError("unknown command \"" + excerpt(words[0]) + "\"");
+    if (forms.empty()) throw unknownWord(host, first);
     throw CommandError("malformed command, expected: " + forms);
 }
 
 std::string commandHelpText() {
-    constexpr std::size_t Column = 21;
+    constexpr std::size_t Column = HelpColumn;
     std::string text;
     for (const HostCommand& command : hostCommands()) {
         const std::string syntax = command.syntax;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "script_words.h"
+
 class MatchHost;
 
 // One command of a match script. This table drives both the script console's dispatch and the
@@ -18,16 +20,17 @@ struct HostCommand {
     std::size_t mostArguments;
     // Given the words after the name, their count already checked.
     void (*run)(MatchHost& host, const std::string& variable,
-                const std::vector<std::string>& arguments);
+                const std::vector<ScriptWord>& arguments);
 };
 
 constexpr std::size_t AnyNumber = static_cast<std::size_t>(-1);
 
 const std::vector<HostCommand>& hostCommands();
 
-// Carries out one line's words through the table. Throws CommandError for a command the table
-// does not know or a line that matches none of its forms.
-void runCommand(MatchHost& host, const std::vector<std::string>& words);
+// Carries out one line's words through the table; false when the line ends the session (quit).
+// Throws CommandError for a command the table does not know, naming the commands or variables
+// the word comes close to, or for a line that matches none of its forms.
+bool runCommand(MatchHost& host, const std::vector<ScriptWord>& words);
 
 // The commands as --help lists them, one or two lines each.
 std::string commandHelpText();

@@ -34,6 +34,7 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
             settingsKept = false;
         }
     }
+    log.settingsFile(configPath);
     std::optional<ScriptInput> script;
     try {
         script.emplace(options.scriptPath, streams.inputClosed);

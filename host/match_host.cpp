@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "closest_names.h"
 #include "pluginsdk/host/plugin_error.h"
 #include "printable_text.h"
 #include "whole_file.h"
@@ -81,7 +82,7 @@ void MatchHost::load() {
             pluginsdk::rethrowNamingTheCall("onLoad", modulePath_);
         }
         const BakkesMod::Plugin::PluginRecord& record = *plugins.record();
-        log_.loaded(record.displayName, record.versionText, modulePath_);
+        log_.loaded(record.displayName, record.versionText, modulePath_, configPath_);
         applyAfterLoad(keptByConsole);
         return plugins.settingsWindow();
     });
@@ -126,22 +127,44 @@ void MatchHost::reload() {
     load();
 }
 
-void MatchHost::unload() {
+std::optional<std::string> MatchHost::unload() {
     renderThread_.call([this] {
         page_ = nullptr;
         settingsWindow_.reset();
     });
-    gameThread_.call([this] {
+    return gameThread_.call([this]() -> std::optional<std::string> {
+        const BakkesMod::Plugin::PluginRecord* record = rig_->host().record();
+        std::optional<std::string> name;
+        if (rig_->host().loaded() && record) name = record->displayName;
         try {
             rig_->unload();
         } catch (...) {
             pluginsdk::rethrowNamingTheCall("onUnload", modulePath_);
         }
+        return name;
     });
+}
+
+bool MatchHost::isLoaded() {
+    return gameThread_.call([this] { return rig_->host().loaded(); });
+}
+
+std::string MatchHost::pluginName() const {
+    const std::size_t folderEnd = modulePath_.find_last_of("/\\");
+    std::string name = modulePath_.substr(folderEnd == std::string::npos ? 0 : folderEnd + 1);
+    return name.substr(0, name.rfind('.'));
 }
 
 bool MatchHost::isVariable(const std::string& name) const {
     return console().find(name).has_value();
+}
+
+std::vector<std::string> MatchHost::variableNames() {
+    return gameThread_.call([this] {
+        std::vector<std::string> names;
+        for (const pluginsdk::VariableInfo& info : console().list()) names.push_back(info.name);
+        return names;
+    });
 }
 
 void MatchHost::setVariable(const std::string& name, const std::string& value) {
@@ -213,24 +236,32 @@ void MatchHost::drawPage() {
     }));
 }
 
+CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
+                                         const std::string& label) {
+    std::vector<std::string> labels;
+    for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets)
+        labels.push_back(widget.label);
+    std::string message = "the page shows no widget labelled \"" + excerpt(label) + "\"";
+    if (const std::vector<std::string> similar = closestNames(label, labels); !similar.empty())
+        message += " (did you mean " + alternatives(similar, true) + "?)";
+    if (!labels.empty()) message += "; it shows " + alternatives(labels, true);
+    return CommandError(message);
+}
+
 void MatchHost::hover(const std::string& label) {
-    auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
+    report(renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
-        if (!settingsWindow_->hover(loaded, label)) return std::nullopt;
+        if (!settingsWindow_->hover(loaded, label)) throw noWidgetLabelled(loaded, label);
         return settingsWindow_->view(loaded);
-    });
-    if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
-    report(*shown);
+    }));
 }
 
 void MatchHost::click(const std::string& label) {
-    auto shown = renderThread_.call([&]() -> std::optional<pluginsdk::PageFrame> {
+    report(renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
-        if (!settingsWindow_->click(loaded, label)) return std::nullopt;
+        if (!settingsWindow_->click(loaded, label)) throw noWidgetLabelled(loaded, label);
         return settingsWindow_->view(loaded);
-    });
-    if (!shown) throw CommandError("the page shows no widget labelled \"" + excerpt(label) + "\"");
-    report(*shown);
+    }));
 }
 
 void MatchHost::savePicture(const std::string& path, const std::optional<std::string>& hoverLabel) {
@@ -239,10 +270,8 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
         BakkesMod::Plugin::PluginSettingsWindow& shown = page();
         PagePicture picture(*settingsWindow_);
         if (hoverLabel) {
-            if (!settingsWindow_->hover(shown, *hoverLabel)) {
-                throw CommandError("the page shows no widget labelled \"" + excerpt(*hoverLabel) +
-                                   "\"");
-            }
+            if (!settingsWindow_->hover(shown, *hoverLabel))
+                throw noWidgetLabelled(shown, *hoverLabel);
         } else {
             settingsWindow_->moveMouseAway();
             settingsWindow_->frame(shown);

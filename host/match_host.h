@@ -35,10 +35,18 @@ public:
     // plugin's onLoad passes on as a std::runtime_error naming onLoad and the module.
     void load();
     void reload();  // unload, then load the same module again
-    // The whole unload; then an error the plugin raised passes on as load() passes it.
-    void unload();
+    // The whole unload; then an error the plugin raised passes on as load() passes it. Returns the
+    // display name of the plugin unloaded, or none when none was loaded.
+    std::optional<std::string> unload();
+    bool isLoaded();
+    // The module's file name without its folder and ending, as the mod host's `plugin` command
+    // names it.
+    std::string pluginName() const;
+
+    ObservationLog& log() { return log_; }
 
     bool isVariable(const std::string& name) const;
+    std::vector<std::string> variableNames();
     void setVariable(const std::string& name, const std::string& value);  // as the console does
     void printVariable(const std::string& name);
     void listVariables();
@@ -74,6 +82,9 @@ private:
     void gameWindowCameToFront();                     // game thread
     BakkesMod::Plugin::PluginSettingsWindow& page();  // render thread
     void report(const pluginsdk::PageFrame& frame);
+    // The error for a label the page does not show, listing those it does.
+    CommandError noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
+                                  const std::string& label);  // render thread
 
     ObservationLog& log_;
     std::optional<std::string> configPath_;

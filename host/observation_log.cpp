@@ -67,13 +67,46 @@ void ObservationLog::writeError(const Fields& fields, const std::string& text,
     errors_ << "halvane-host: " << terminalText(place + text) << std::endl;
 }
 
+void ObservationLog::settingsFile(const std::optional<std::string>& path) {
+    if (format_ == OutputFormat::Json) return;
+    std::lock_guard lock(mutex_);
+    out_ << terminalText(path ? "settings file " + *path : "no settings file") << std::endl;
+}
+
 void ObservationLog::loaded(const std::string& displayName, const std::string& version,
-                            const std::string& modulePath) {
+                            const std::string& modulePath,
+                            const std::optional<std::string>& settingsPath) {
     write("loaded",
           {{"name", jsonString(displayName)},
            {"version", jsonString(version)},
-           {"module", jsonString(modulePath)}},
+           {"module", jsonString(modulePath)},
+           {"settings", settingsPath ? jsonString(*settingsPath) : "null"}},
           "loaded " + displayName + " " + version + " from " + modulePath);
+}
+
+void ObservationLog::unloaded(const std::optional<std::string>& displayName) {
+    write("unloaded", {{"name", displayName ? jsonString(*displayName) : "null"}},
+          displayName ? "unloaded " + *displayName : "unloaded nothing: no plugin is loaded");
+}
+
+void ObservationLog::online(bool online) {
+    write("online", {{"online", jsonBool(online)}},
+          std::string("online ") + (online ? "on" : "off") + ": IsInOnlineGame answers " +
+              (online ? "yes" : "no"));
+}
+
+void ObservationLog::windowOpened(const std::string& title) {
+    write("window", {{"open", "true"}, {"title", jsonString(title)}},
+          "window open: the game's window " + jsonString(title) + " is open");
+}
+
+void ObservationLog::windowClosed() {
+    write("window", {{"open", "false"}}, "window closed: the game's window is closed");
+}
+
+void ObservationLog::help(const std::string& syntax, const std::string& text,
+                          const std::string& shown) {
+    write("help", {{"syntax", jsonString(syntax)}, {"text", jsonString(text)}}, shown);
 }
 
 void ObservationLog::variable(const std::string& name, ValueKind kind, const std::string& value,

@@ -38,14 +38,23 @@ public:
         ObservationLog& log_;
     };
 
+    // At the start, in text only: the settings file in use, or none. JSON names it in "loaded".
+    void settingsFile(const std::optional<std::string>& path);
     void loaded(const std::string& displayName, const std::string& version,
-                const std::string& modulePath);
+                const std::string& modulePath, const std::optional<std::string>& settingsPath);
+    // `displayName`: the plugin unloaded, or none when none was loaded.
+    void unloaded(const std::optional<std::string>& displayName);
     // `clampedFrom`: the value given, when the console kept it within a bound.
     void variable(const std::string& name, ValueKind kind, const std::string& value,
                   const std::optional<std::string>& clampedFrom = std::nullopt);
     void variableListed(const pluginsdk::VariableInfo& info);
     void event(const std::string& name);
     void onlineAsked(bool answer);
+    void online(bool online);  // what IsInOnlineGame answers from now on
+    void windowOpened(const std::string& title);
+    void windowClosed();
+    // One command of the console: its syntax and what it does; `shown` is how the text shows it.
+    void help(const std::string& syntax, const std::string& text, const std::string& shown);
     void lookup(const std::string& title, bool found);
     void focusMessage();
     void foreground();

@@ -12,7 +12,7 @@ ScriptConsole::ScriptConsole(MatchHost& host, ObservationLog& log) : host_(host)
 
 bool ScriptConsole::run(std::istream& script) {
     int number = 0;
-    for (std::string line; nextLine(script, line);) {
+    for (std::string line; !quit_ && nextLine(script, line);) {
         if (!perform(line, ++number)) return false;
     }
     return !readFailed_;
@@ -21,8 +21,9 @@ bool ScriptConsole::run(std::istream& script) {
 bool ScriptConsole::converse(std::istream& input, std::ostream& prompts) {
     int number = 0;
     std::string line;
-    while (prompts << Prompt << std::flush && nextLine(input, line)) perform(line, ++number);
-    prompts << std::endl;  // the end of input leaves the cursor after the last prompt
+    while (!quit_ && prompts << Prompt << std::flush && nextLine(input, line))
+        perform(line, ++number);
+    if (!quit_) prompts << std::endl;  // the end of input leaves the cursor after the last prompt
     return !readFailed_;
 }
 
@@ -47,10 +48,10 @@ bool ScriptConsole::nextLine(std::istream& input, std::string& line) {
 bool ScriptConsole::perform(const std::string& line, int number) {
     const ObservationLog::ScriptLine scriptLine(log_, number);
     try {
-        const std::vector<std::string> words =
-            wordsOf(number == 1 ? std::string(withoutByteOrderMark(line)) : line);
+        const std::vector<ScriptWord> words =
+            scriptWordsOf(number == 1 ? std::string(withoutByteOrderMark(line)) : line);
         if (words.empty()) return true;
-        runCommand(host_, words);
+        quit_ = !runCommand(host_, words);
         host_.reportGameWindowInFront();
         host_.saveChangedSettings();
         return true;

@@ -12,13 +12,13 @@ class ScriptConsole {
 public:
     ScriptConsole(MatchHost& host, ObservationLog& log);
 
-    // Runs the script's lines in order; the first line that cannot be carried out is reported with
-    // its number and ends the run, and so does a script that cannot be read on. True when every
-    // line ran.
+    // Runs the script's lines in order, up to a quit; the first line that cannot be carried out is
+    // reported with its number and ends the run, and so does a script that cannot be read on. True
+    // when every line ran.
     bool run(std::istream& script);
     // A player at the console: a prompt before each line; a line that cannot be carried out is
-    // reported with its number, and the next one is read. Ends with the input; false when the
-    // input could not be read on.
+    // reported with its number, and the next one is read. Ends with the input or a quit; false when
+    // the input could not be read on.
     bool converse(std::istream& input, std::ostream& prompts);
 
     static constexpr const char* Prompt = "> ";
@@ -34,5 +34,6 @@ private:
     MatchHost& host_;
     ObservationLog& log_;
     bool readFailed_ = false;
+    bool quit_ = false;
     int lineCount_ = 0;
 };

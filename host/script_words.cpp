@@ -1,5 +1,7 @@
 #include "script_words.h"
 
+#include <utility>
+
 #include "command_error.h"
 #include "printable_text.h"
 
@@ -11,8 +13,8 @@ bool separates(char c) {
 
 }  // namespace
 
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::vector<std::string> words;
+std::vector<ScriptWord> scriptWordsOf(const std::string& line) {
+    std::vector<ScriptWord> words;
     std::size_t at = 0;
     while (at < line.size()) {
         const char c = line[at];
@@ -24,7 +26,7 @@ std::vector<std::string> wordsOf(const std::string& line) {
             const std::size_t end = line.find('"', at + 1);
             if (end == std::string::npos)
                 throw CommandError("unterminated quote in " + excerpt(line));
-            words.push_back(line.substr(at + 1, end - at - 1));
+            words.push_back({line.substr(at + 1, end - at - 1), true});
             at = end + 1;
         } else {
             std::size_t end = at;
@@ -32,11 +34,23 @@ std::vector<std::string> wordsOf(const std::string& line) {
                    line[end] != '#') {
                 ++end;
             }
-            words.push_back(line.substr(at, end - at));
+            words.push_back({line.substr(at, end - at), false});
             at = end;
         }
     }
     return words;
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    for (ScriptWord& word : scriptWordsOf(line)) words.push_back(std::move(word.text));
+    return words;
+}
+
+std::string joinedFrom(const std::vector<ScriptWord>& words, std::size_t first) {
+    std::vector<std::string> texts;
+    for (std::size_t i = first; i < words.size(); ++i) texts.push_back(words[i].text);
+    return joinedFrom(texts, 0);
 }
 
 std::string joinedFrom(const std::vector<std::string>& words, std::size_t first) {

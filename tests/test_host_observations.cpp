@@ -49,7 +49,7 @@ TEST(HostObservations, EachObjectCarriesTheScriptLineThatCausedItAndOthersNone) 
     std::ostringstream out;
     std::ostringstream errors;
     ObservationLog log(out, errors, OutputFormat::Json);
-    log.loaded("Pellory", "4.2.0", "./Halvane.so");
+    log.loaded("Pellory", "4.2.0", "./Halvane.so", "config.cfg");
     log.settingsError("config.cfg", 2, "expected NAME VALUE");
     {
         const ObservationLog::ScriptLine line(log, 7);

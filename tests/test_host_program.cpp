@@ -97,6 +97,7 @@ TEST(HostProgramPaths, ReachFilesUnderAFolderNamedInCyrillic) {
         ASSERT_TRUE(object) << line;
         if (valueOf(*object, "what") == std::optional<std::string>("loaded")) {
             EXPECT_EQ(valueOf(*object, "module"), utf8FromPath(module));
+            EXPECT_EQ(valueOf(*object, "settings"), utf8FromPath(config));
         }
         seen.push_back(summaryOf(*object));
     }

@@ -9,7 +9,7 @@ std::optional<JsonObject> parseJsonObject(const std::string& line) {
 std::string summaryOf(const JsonObject& object) {
     std::string summary;
     for (const auto& [key, value] : object.items()) {
-        if (key == "module") continue;
+        if (key == "module" || key == "settings") continue;
         if (!summary.empty()) summary += ' ';
         summary += value.is_string() ? value.get<std::string>() : value.dump();
     }

@@ -13,7 +13,7 @@ using JsonObject = nlohmann::ordered_json;
 std::optional<JsonObject> parseJsonObject(const std::string& line);
 
 // A JSON line summed up as its values in order, separated by spaces: strings as their text, every
-// other value as JSON writes it; the module path of "loaded" left out.
+// other value as JSON writes it; the module path and settings file of "loaded" left out.
 std::string summaryOf(const JsonObject& object);
 
 // The value of `key` as text: a string as its text, any other value as JSON writes it; nullopt
