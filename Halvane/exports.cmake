@@ -34,9 +34,10 @@ set(HALVANE_MODULE_EXPORTS
     ON_UNLOAD _ZN9BakkesMod6Plugin15BakkesModPlugin8onUnloadEv
         "?onUnload@BakkesModPlugin@Plugin@BakkesMod@@UEAAXXZ")
 
-# halvane_module_exports(<ITANIUM|MICROSOFT> <roles> <names>): the roles and names of what the
-# module exports in that C++ ABI, in table order.
-function(halvane_module_exports abi roles_out names_out)
+# halvane_abi_table(<table> <ITANIUM|MICROSOFT> <roles> <names>): the roles and names of a table of
+# rows ROLE ITANIUM-NAME MICROSOFT-NAME in that C++ ABI, in table order, leaving out the rows whose
+# name is "-" (none in that ABI).
+function(halvane_abi_table table abi roles_out names_out)
     if(abi STREQUAL "ITANIUM")
         set(column 1)
     else()
@@ -44,17 +45,25 @@ function(halvane_module_exports abi roles_out names_out)
     endif()
     set(roles "")
     set(names "")
-    list(LENGTH HALVANE_MODULE_EXPORTS length)
+    list(LENGTH ${table} length)
     math(EXPR last "${length} - 1")
     foreach(at RANGE 0 ${last} 3)
-        list(GET HALVANE_MODULE_EXPORTS ${at} role)
+        list(GET ${table} ${at} role)
         math(EXPR at "${at} + ${column}")
-        list(GET HALVANE_MODULE_EXPORTS ${at} name)
+        list(GET ${table} ${at} name)
         if(NOT name STREQUAL "-")
             list(APPEND roles ${role})
             list(APPEND names "${name}")
         endif()
     endforeach()
+    set(${roles_out} "${roles}" PARENT_SCOPE)
+    set(${names_out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# halvane_module_exports(<ITANIUM|MICROSOFT> <roles> <names>): the roles and names of what the
+# module exports in that C++ ABI, in table order.
+function(halvane_module_exports abi roles_out names_out)
+    halvane_abi_table(HALVANE_MODULE_EXPORTS ${abi} roles names)
     set(${roles_out} "${roles}" PARENT_SCOPE)
     set(${names_out} "${names}" PARENT_SCOPE)
 endfunction()
