@@ -24,7 +24,7 @@ struct Word {
 };
 
 // The words of one line (without its line feed), from `from` on.
-std::vector<Word> wordsOf(std::string_view line, std::size_t from) {
+std::vector<Word> configWordsOf(std::string_view line, std::size_t from) {
     std::vector<Word> words;
     for (std::size_t at = from; at < line.size();) {
         if (isSpace(line[at])) {
@@ -67,7 +67,7 @@ bool isComment(std::string_view line, const std::vector<Word>& words) {
 ConfigContents parseConfig(std::string_view text) {
     ConfigContents contents;
     forEachLine(text, [&](std::string_view line, int number, std::size_t from) {
-        const std::vector<Word> words = wordsOf(line, from);
+        const std::vector<Word> words = configWordsOf(line, from);
         if (isComment(line, words)) return;
         if (words.size() != 2) {
             std::string shown(line.substr(from));
@@ -112,7 +112,7 @@ std::string mergedConfig(std::string_view text, const ConfigValues& values,
     std::string lineEnd = "\n";
     forEachLine(text, [&](std::string_view line, int number, std::size_t from) {
         if (number == 1 && !line.empty() && line.back() == '\r') lineEnd = "\r\n";
-        const std::vector<Word> words = wordsOf(line, from);
+        const std::vector<Word> words = configWordsOf(line, from);
         std::string kept(line);
         if (!isComment(line, words) && words.size() == 2) {
             const std::string name(wordText(line, words[0]));

@@ -281,7 +281,7 @@ TEST(HostedModule, EffectsCountedOnManyThreadsAreEachTakenOnce) {
 TEST(HostedModule, ALoadedPluginsPageDrawsInTheSettingsWindow) {
     pluginsdk::SettingsWindowHost window(expected_page::PageName);
     HostedModule::Options options;
-    options.settingsWindow = &window;
+    options.pageHost = &window;
     HostedModule rig(halvaneModulePath(), options);
     for (int load = 1; load <= 2; ++load) {
         SCOPED_TRACE("load " + std::to_string(load));

@@ -51,10 +51,10 @@ Outcome checkThreads(const Settings& settings);
 Outcome checkBadInput(const Settings& settings);
 
 // How every check hosts the module: the host's own window titled for the validator,
-// `settingsWindow` (may be null) given the page of each load, `faults` (may be null) given to the
+// `pageHost` (may be null) given the page of each load, `faults` (may be null) given to the
 // console and the game session.
 pluginsdk::HostedModule::Options hostOptions(
-    const pluginsdk::PageHost* settingsWindow,
+    const pluginsdk::PageHost* pageHost,
     std::shared_ptr<pluginsdk::FaultPlan> faults = nullptr);
 // rig.load() and rig.unload(), with an error the plugin raises from onLoad or onUnload passed on
 // as one that names the call and the module. The faults check, which looks at the host's own

@@ -6,11 +6,11 @@
 
 namespace validate {
 
-pluginsdk::HostedModule::Options hostOptions(const pluginsdk::PageHost* settingsWindow,
+pluginsdk::HostedModule::Options hostOptions(const pluginsdk::PageHost* pageHost,
                                              std::shared_ptr<pluginsdk::FaultPlan> faults) {
     pluginsdk::HostedModule::Options options;
     options.hostWindowTitle = "Halvane validator";
-    options.settingsWindow = settingsWindow;
+    options.pageHost = pageHost;
     options.faults = std::move(faults);
     return options;
 }

@@ -20,7 +20,7 @@ struct ConsoleVariable {
 namespace {
 
 // Call with the registry's lock held.
-VariableInfo describe(const ConsoleVariable& variable) {
+VariableInfo snapshotOf(const ConsoleVariable& variable) {
     VariableInfo info = variable.info;
     info.openHandles = variable.handles.load();
     return info;
@@ -75,7 +75,7 @@ std::vector<VariableInfo> ConsoleVariables::list() const {
     std::lock_guard lock(state_->mutex);
     std::vector<VariableInfo> infos;
     infos.reserve(state_->variables.size());
-    for (const auto& variable : state_->variables) infos.push_back(describe(*variable));
+    for (const auto& variable : state_->variables) infos.push_back(snapshotOf(*variable));
     return infos;
 }
 
@@ -83,7 +83,7 @@ std::optional<VariableInfo> ConsoleVariables::find(const std::string& name) cons
     std::lock_guard lock(state_->mutex);
     auto variable = state_->lookUp(name);
     if (!variable) return std::nullopt;
-    return describe(*variable);
+    return snapshotOf(*variable);
 }
 
 SetResult ConsoleVariables::set(const std::string& name, const std::string& value) {
@@ -152,7 +152,7 @@ CVarWrapper ConsoleVariables::registerVariable(const VariableInfo& info) {
         keepFiniteBounds(variable->info);
         state_->variables.push_back(variable);
         observer = state_->registrationObserver;
-        if (observer) registered = describe(*variable);
+        if (observer) registered = snapshotOf(*variable);
     }
     if (observer) observer(registered);
     return CVarWrapper(shared_from_this(), variable);

@@ -38,7 +38,7 @@ HostedModule::HostedModule(std::string modulePath)
 
 HostedModule::HostedModule(std::string modulePath, Options options)
     : modulePath_(std::move(modulePath)),
-      settingsWindow_(options.settingsWindow),
+      pageHost_(options.pageHost),
       listener_(std::move(options.listener)),
       host_(consoleWith(options.faults), gameWith(options.faults)),
       hostWindow_(options.hostWindowTitle, nullptr),
@@ -68,7 +68,7 @@ HostedModule::~HostedModule() {
 void HostedModule::load() {
     host_.load(modulePath_);
     BakkesMod::Plugin::PluginSettingsWindow* page = host_.settingsWindow();
-    if (settingsWindow_ && page) settingsWindow_->attach(*page);
+    if (pageHost_ && page) pageHost_->attach(*page);
 }
 
 void HostedModule::unload() {

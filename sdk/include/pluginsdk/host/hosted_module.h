@@ -45,7 +45,7 @@ public:
     struct Options {
         std::string hostWindowTitle = "Plugin host";
         // Given the settings page of each plugin loaded, before its first frame; may be null.
-        const PageHost* settingsWindow = nullptr;
+        const PageHost* pageHost = nullptr;
         // Given to the console and the game session; may be null.
         std::shared_ptr<FaultPlan> faults;
         EffectListener listener;
@@ -93,7 +93,7 @@ private:
     void madeForeground(HWND window);
 
     std::string modulePath_;
-    const PageHost* settingsWindow_;
+    const PageHost* pageHost_;
     EffectListener listener_;
     Counts counts_;
     std::atomic<HWND> gameWindowHandle_{nullptr};  // read on the window system's calling threads
