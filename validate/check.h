@@ -54,8 +54,7 @@ Outcome checkBadInput(const Settings& settings);
 // `pageHost` (may be null) given the page of each load, `faults` (may be null) given to the
 // console and the game session.
 pluginsdk::HostedModule::Options hostOptions(
-    const pluginsdk::PageHost* pageHost,
-    std::shared_ptr<pluginsdk::FaultPlan> faults = nullptr);
+    const pluginsdk::PageHost* pageHost, std::shared_ptr<pluginsdk::FaultPlan> faults = nullptr);
 // rig.load() and rig.unload(), with an error the plugin raises from onLoad or onUnload passed on
 // as one that names the call and the module. The faults check, which looks at the host's own
 // errors, calls the rig directly.
