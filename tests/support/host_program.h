@@ -44,13 +44,6 @@ struct HostRunOptions {
 };
 ProgramRun runHostProgram(const std::vector<std::string>& arguments, const HostRunOptions& options);
 
-#if !defined(_WIN32)
-// Runs halvane-host with a pseudo-terminal as its standard input, output and error (no echo),
-// types `typed` into it and then the end of input. The lines hold everything it wrote there.
-ProgramRun runHostProgramOnTerminal(const std::vector<std::string>& arguments,
-                                    const std::string& typed);
-#endif
-
 // The environment variable that names the user's configuration folder on this system.
 const char* configFolderVariable();
 

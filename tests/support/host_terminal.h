@@ -1,0 +1,51 @@
+#pragma once
+
+// POSIX only: halvane-host with a player at a terminal.
+#if !defined(_WIN32)
+
+#  include <string>
+#  include <sys/types.h>
+#  include <utility>
+#  include <vector>
+
+#  include "support/host_program.h"
+
+// halvane-host on a pseudo-terminal of 80 by 24 that is its standard input, output and error, set
+// as a terminal starts (echo on), the terminal type xterm. The player types only while the program
+// waits for a line (after a prompt, the terminal in raw mode), as a player at a terminal does.
+class HostTerminal {
+public:
+    // Starts the program with these arguments and the environment variables given set.
+    HostTerminal(const std::vector<std::string>& arguments,
+                 const std::vector<std::pair<std::string, std::string>>& environment);
+    ~HostTerminal();  // a program still running is killed
+    HostTerminal(const HostTerminal&) = delete;
+    HostTerminal& operator=(const HostTerminal&) = delete;
+
+    // Once the program waits for a line, types `keys`; false when it never came to wait.
+    bool type(const std::string& keys);
+    // Waits until what the program wrote since the last wait holds `text`; false when it ended
+    // first, or did not write it within a minute.
+    bool waitFor(const std::string& text);
+    // Types the terminal's end of input, once the program waits for a line.
+    bool endInput();
+    // Reads what the program writes until it ends, and how it ended: the lines hold everything it
+    // wrote on the terminal.
+    ProgramRun finish();
+
+    // Everything the program wrote so far.
+    const std::string& written() const { return written_; }
+
+private:
+    // Reads what is there within `milliseconds`; false once the program has closed the terminal.
+    bool readSome(int milliseconds);
+    bool waitingForALine() const;
+
+    int controller_ = -1;
+    pid_t child_ = -1;
+    std::string written_;
+    std::size_t seen_ = 0;  // how much of written_ the waits have passed
+    bool closed_ = false;
+};
+
+#endif
