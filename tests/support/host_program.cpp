@@ -165,4 +165,3 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments,
     for (const auto& [name, value] : previous) setVariable(name, value);
     return run;
 }
-
