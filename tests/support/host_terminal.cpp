@@ -23,7 +23,7 @@ namespace {
 
 constexpr unsigned short Rows = 24;
 constexpr unsigned short Columns = 80;
-constexpr auto LongestWait = std::chrono::minutes(1);
+constexpr auto LongestWait = std::chrono::seconds(30);
 constexpr int PollMilliseconds = 20;
 const std::string Prompt = "> ";
 

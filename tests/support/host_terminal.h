@@ -25,7 +25,7 @@ public:
     // Once the program waits for a line, types `keys`; false when it never came to wait.
     bool type(const std::string& keys);
     // Waits until what the program wrote since the last wait holds `text`; false when it ended
-    // first, or did not write it within a minute.
+    // first, or did not write it within 30 seconds.
     bool waitFor(const std::string& text);
     // Types the terminal's end of input, once the program waits for a line.
     bool endInput();
