@@ -142,7 +142,8 @@ Completion completionAt(MatchHost& host, const std::string& typed) {
     for (const HostCommand& command : hostCommands()) {
         if (command.takesVariable) continue;
         const std::vector<std::string> name = wordsOf(command.name);
-        const std::size_t shared = std::min(name.size(), line->done.size());
+        const std::size_t shared =
+            name.size() < line->done.size() ? name.size() : line->done.size();
         bool spelled = true;
         for (std::size_t i = 0; i < shared; ++i) spelled = spelled && name[i] == line->done[i].text;
         if (!spelled) continue;
