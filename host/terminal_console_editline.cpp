@@ -166,8 +166,10 @@ bool setUp(Editor& editor) {
     el_set(line, EL_SIGNAL, 1);
     el_set(line, EL_PROMPT, promptOf);
     el_set(line, EL_HIST, history, editor.history.get());
-    el_set(line, EL_ADDFN, "halvane-complete", "complete a command, variable, event or page label",
-           complete);
+    // The wide form keeps these texts where they are; the narrow one copies them and never frees
+    // the copies.
+    el_wset(line, EL_ADDFN, L"halvane-complete",
+            L"complete a command, variable, event or page label", complete);
     el_set(line, EL_BIND, "^I", "halvane-complete", nullptr);
     el_source(line, nullptr);
     return true;

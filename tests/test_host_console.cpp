@@ -62,7 +62,10 @@ protected:
         HostTerminal terminal(arguments, environment());
         for (const std::string& line : lines) EXPECT_TRUE(terminal.type(line)) << line;
         EXPECT_TRUE(terminal.endInput());
-        return terminal.finish();
+        ProgramRun run = terminal.finish();
+        // A line that cannot be carried out does not end the session, nor fail it.
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        return run;
     }
 
     const fs::path root_ =
@@ -74,7 +77,6 @@ TEST_F(Console, AnErrorIsReportedWithItsLineAndTheSessionGoesOn) {
     const ProgramRun run =
         session({"--json", "--no-config"},
                 {"frobnicate 3\n", "Halvane_Mode 1\n", "onKickOff maybe\n", "onKickOff 1\n"});
-    EXPECT_EQ(run.exitStatus, 0);
     const std::vector<std::string> expected{
         "loaded Pellory 4.2.0", "error 1 unknown command \"frobnicate\"", "cvar 2 Halvane_Mode 1",
         "error 3 malformed value \"maybe\" for onKickOff: it takes a number", "cvar 4 onKickOff 1"};
