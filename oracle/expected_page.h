@@ -51,6 +51,14 @@ inline constexpr Colour CreditColour = {1.0f, 0.0f, 0.4f, 0.5f};
 // The values the page reads, the mode first and then the switches in drawing order; nullopt for a
 // variable the host does not hold.
 using PageValues = std::array<std::optional<std::int32_t>, 1 + Switches.size()>;
+inline constexpr std::size_t ModeValue = 0;
+constexpr std::size_t switchValue(std::size_t box) {
+    return 1 + box;
+}
+// The variable whose value PageValues holds at `index`.
+constexpr const char* variableAt(std::size_t index) {
+    return index == ModeValue ? ModeVariable : Switches[index - 1].variable;
+}
 
 // The widgets of one frame. The page stops where it finds a variable missing: with no mode it
 // shows nothing, with a switch missing it ends before that switch's box. A mode outside 0 to 2
@@ -58,14 +66,15 @@ using PageValues = std::array<std::optional<std::int32_t>, 1 + Switches.size()>;
 inline std::vector<pluginsdk::PageWidget> widgets(const PageValues& values) {
     using Kind = pluginsdk::PageWidget::Kind;
     std::vector<pluginsdk::PageWidget> widgets;
-    if (!values[0]) return widgets;
-    for (std::size_t mode = 0; mode < RadioLabels.size(); ++mode) {
+    const std::optional<std::int32_t>& mode = values[ModeValue];
+    if (!mode) return widgets;
+    for (std::size_t button = 0; button < RadioLabels.size(); ++button) {
         widgets.push_back(
-            {Kind::RadioButton, RadioLabels[mode], *values[0] == static_cast<std::int32_t>(mode)});
+            {Kind::RadioButton, RadioLabels[button], *mode == static_cast<std::int32_t>(button)});
     }
     widgets.push_back({Kind::Text, SwitchesHeading, false});
     for (std::size_t box = 0; box < Switches.size(); ++box) {
-        const std::optional<std::int32_t>& value = values[1 + box];
+        const std::optional<std::int32_t>& value = values[switchValue(box)];
         if (!value) return widgets;
         widgets.push_back({Kind::Checkbox, Switches[box].label, *value != 0});
     }

@@ -1,10 +1,13 @@
 #pragma once
 
-// What the host side reads of Dear ImGui's internal state, all in one place: the window's
-// navigation rectangle, its text log, its draw list's glyph quads and the tooltip window's name.
-// None of it is part of Dear ImGui's stable interface, so the file that defines these functions
-// accepts one release only and fails to compile with any other. Each function works on the
-// current context.
+// What the settings window reads of Dear ImGui beyond the calls a page makes, all in one place:
+// the window's navigation rectangle, its text log, its draw list's glyph quads, the default font's
+// measures and the tooltip window's name. Much of it is not part of Dear ImGui's stable interface,
+// so the file that defines these functions accepts one release only and fails to compile with any
+// other. Private to the settings window's library: nothing outside sdk/src includes it.
+//
+// Each function works on the current context, which belongs to the thread that draws the window
+// (the render thread); none of them keeps a pointer it is given.
 
 #include <imgui.h>
 
@@ -38,31 +41,45 @@ struct DrawnGlyph {
     bool inContent = false;  // inside the window's content area, below its title bar
 };
 
+// What the default font measures, in pixels.
+struct FontMeasures {
+    float lineHeight = 0.0f;
+    float spaceAdvance = 0.0f;  // how far a space moves the pen
+};
+
 // The window Dear ImGui draws the frame's first tooltip in.
 extern const char* const TooltipWindowName;
 
+// Builds the font atlas of the current context, which a frame needs before it starts.
+// [render thread]
+void buildFonts();
+
+// nullopt when there is no such window.
+// [render thread]
 std::optional<WindowState> window(const char* name);
-// Null when there is no such window.
-const ImDrawList* drawList(const char* windowName);
 // The glyphs the window drew, in drawing order; empty when there is no such window.
+// [render thread]
 std::vector<DrawnGlyph> drawnGlyphs(const char* windowName);
-const ImFont& defaultFont();
+// [render thread]
+FontMeasures defaultFontMeasures();
+// The UTF-8 bytes of one code point.
+// [any thread]
 std::string utf8(unsigned int codepoint);
 
 // The ID a widget labelled `label` (the whole label, NUL bytes included) has in the window; 0 when
 // there is no such window.
+// [render thread]
 ImGuiID widgetId(const char* windowName, const std::string& label);
 // Inside the window being drawn: makes the widget the navigation target, so that Dear ImGui
 // records its rectangle when the window submits it.
+// [render thread]
 void seekWidget(ImGuiID id);
 // Inside the window being drawn, after its widgets: where the widget sought was drawn, in screen
 // coordinates; nullopt when the window did not submit it.
+// [render thread]
 std::optional<Rect> soughtWidget(ImGuiID id);
 // Closes every window and scope left open by an error inside the frame, so that it can be ended.
+// [render thread]
 void recoverFrame();
-
-// The text log into Dear ImGui's own buffer, and what it holds.
-void logToBuffer();
-std::string logBuffer();
 
 }  // namespace pluginsdk::gui
