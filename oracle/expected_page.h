@@ -21,6 +21,8 @@ inline constexpr char PageName[] = "Pellory";
 inline constexpr char ModeVariable[] = "Halvane_Mode";
 inline constexpr std::array<const char*, 3> RadioLabels = {"Plugin disabled", "Activate sound",
                                                            "Set Window-Focus"};
+inline constexpr std::size_t DisabledRadio = 0;
+inline constexpr std::size_t OnlySoundRadio = 1;
 inline constexpr std::size_t SetFocusRadio = 2;
 // The tooltip of the Set Window-Focus button; the other two have none.
 inline constexpr char FocusNote[] =
@@ -40,6 +42,9 @@ inline constexpr std::array<Switch, 3> Switches = {{
     {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
     {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
 }};
+inline constexpr std::size_t KickoffSwitch = 0;
+inline constexpr std::size_t GameJoinSwitch = 1;
+inline constexpr std::size_t GameStartSwitch = 2;
 
 // The last line, and the only text in a colour of its own.
 inline constexpr char Credit[] = "Made by Dorvick";

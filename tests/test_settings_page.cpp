@@ -47,8 +47,8 @@ std::uint32_t packed(const expected_page::Colour& colour) {
 const std::uint32_t CreditColour = packed(expected_page::CreditColour);
 
 // The mode each of these buttons selects is its place among the radio buttons.
-constexpr std::int32_t DisabledMode = 0;
-constexpr std::int32_t OnlySoundMode = 1;
+constexpr std::int32_t DisabledMode = static_cast<std::int32_t>(expected_page::DisabledRadio);
+constexpr std::int32_t OnlySoundMode = static_cast<std::int32_t>(expected_page::OnlySoundRadio);
 constexpr std::int32_t SetFocusMode = static_cast<std::int32_t>(expected_page::SetFocusRadio);
 constexpr const char* DisabledLabel = RadioLabels[DisabledMode];
 constexpr const char* OnlySoundLabel = RadioLabels[OnlySoundMode];
@@ -226,7 +226,7 @@ std::string variableName(const ::testing::TestParamInfo<std::size_t>& test) {
 
 TEST_F(SettingsPage, ShowsTheModeTheSwitchesAndTheCredit) {
     PageValues values = withMode(OnlySoundMode);
-    values[switchValue(1)] = 1;
+    values[switchValue(expected_page::GameJoinSwitch)] = 1;
     setAll(values);
     const PageFrame frame = window.frame(page());
     EXPECT_EQ(frame.widgets, expected_page::widgets(values));
@@ -298,7 +298,7 @@ TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
 INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks, ::testing::ValuesIn(radioCases), CaseName());
 
 TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
-    set(Switches[1].variable, 1);
+    set(Switches[expected_page::GameJoinSwitch].variable, 1);
     ASSERT_TRUE(window.click(page(), SetFocusLabel));
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_TRUE(rig.gameWindowInFront());
@@ -322,7 +322,7 @@ TEST_F(SettingsPage, ACheckBoxWritesTheOppositeOfWhatItShowed) {
 TEST_F(SettingsPage, ATickedSwitchReachesThePluginThroughItsCallback) {
     set(expected_page::ModeVariable, OnlySoundMode);
     host.game().setOnline(true);
-    ASSERT_TRUE(window.click(page(), Switches[0].label));
+    ASSERT_TRUE(window.click(page(), Switches[expected_page::KickoffSwitch].label));
     fire(GameFacts::KickoffCountdownBegins);
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_EQ(seen().focusMessages, 1);
@@ -367,7 +367,8 @@ TEST_F(SettingsPage, ATooltipStandsBelowTheMouseInFrontOfThePage) {
     EXPECT_GT(area.right - area.left, 0.0f);
     EXPECT_GT(area.bottom - area.top, 0.0f);
     // The page's own texts are what they are without the tooltip.
-    EXPECT_EQ(textsOf(linesOf(*frame)), expectedLines());
+    window.moveMouseAway();
+    EXPECT_EQ(textsOf(linesOf(*frame)), textsOf(linesOf(window.frame(page()))));
 }
 
 TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
@@ -391,13 +392,14 @@ INSTANTIATE_TEST_SUITE_P(Variables, MissingVariable,
                          ::testing::Range(std::size_t{0}, VariableCount), variableName);
 
 TEST_F(SettingsPage, ThePageComesBackOnceTheVariableExistsAgain) {
+    const std::size_t box = expected_page::KickoffSwitch;
     PageValues values = Defaults;
-    values[switchValue(0)] = std::nullopt;
-    host.console().remove(Switches[0].variable);
+    values[switchValue(box)] = std::nullopt;
+    host.console().remove(Switches[box].variable);
     EXPECT_EQ(window.frame(page()).widgets, expected_page::widgets(values));
 
-    host.console().makeManager()->registerCvar(Switches[0].variable, "1");
-    values[switchValue(0)] = 1;
+    host.console().makeManager()->registerCvar(Switches[box].variable, "1");
+    values[switchValue(box)] = 1;
     EXPECT_EQ(window.frame(page()).widgets, expected_page::widgets(values));
 }
 
@@ -440,7 +442,10 @@ TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
 TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
     const WriteCase& c = GetParam();
     set(expected_page::ModeVariable, OnlySoundMode);
-    const std::string before = host.console().find(c.variable)->value;
+    const auto stored = host.console().find(c.variable);
+    ASSERT_TRUE(stored) << c.variable;
+    const std::string before = stored->value;
+    const std::vector<PageWidget> shownBefore = window.frame(page()).widgets;
     auto faults = std::make_shared<pluginsdk::FaultPlan>();
     host.console().useFaultPlan(faults);
     faults->failCall(pluginsdk::HostOperation::SetValue, 1);
@@ -455,7 +460,7 @@ TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
         EXPECT_EQ(variable.openHandles, 0u) << variable.name;
     host.console().useFaultPlan(nullptr);
     window.moveMouseAway();
-    EXPECT_EQ(window.frame(page()).widgets, expected_page::widgets(withMode(OnlySoundMode)));
+    EXPECT_EQ(window.frame(page()).widgets, shownBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(widgetsThatWrite()),

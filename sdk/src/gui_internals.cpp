@@ -29,6 +29,12 @@ void buildFonts() {
     ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
 }
 
+void sendClipboardTo(void (*receive)(void* user, const char* text), void* user) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.SetClipboardTextFn = receive;
+    io.ClipboardUserData = user;
+}
+
 std::optional<WindowState> window(const char* name) {
     const ImGuiWindow* found = ImGui::FindWindowByName(name);
     if (!found) return std::nullopt;

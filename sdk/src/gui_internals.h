@@ -1,13 +1,14 @@
 #pragma once
 
-// What the settings window reads of Dear ImGui beyond the calls a page makes, all in one place:
-// the window's navigation rectangle, its text log, its draw list's glyph quads, the default font's
-// measures and the tooltip window's name. Much of it is not part of Dear ImGui's stable interface,
-// so the file that defines these functions accepts one release only and fails to compile with any
-// other. Private to the settings window's library: nothing outside sdk/src includes it.
+// What the settings window needs of Dear ImGui beyond the calls a page itself makes, all in one
+// place: the font atlas and its measures, the clipboard that receives the text log, the window's
+// navigation rectangle, its draw list's glyph quads and the tooltip window's name. Much of it is
+// not part of Dear ImGui's stable interface, so the file that defines these functions accepts one
+// release only and fails to compile with any other. Private to the settings window's library:
+// nothing outside sdk/src includes it.
 //
 // Each function works on the current context, which belongs to the thread that draws the window
-// (the render thread); none of them keeps a pointer it is given.
+// (the render thread).
 
 #include <imgui.h>
 
@@ -53,6 +54,12 @@ extern const char* const TooltipWindowName;
 // Builds the font atlas of the current context, which a frame needs before it starts.
 // [render thread]
 void buildFonts();
+
+// Hands whatever the current context puts on the clipboard, its text log included, to `receive`
+// with `user`, instead of the system's clipboard. The caller keeps `user` alive as long as the
+// context.
+// [render thread]
+void sendClipboardTo(void (*receive)(void* user, const char* text), void* user);
 
 // nullopt when there is no such window.
 // [render thread]

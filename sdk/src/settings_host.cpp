@@ -255,8 +255,7 @@ SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
     state_->context = createHostGuiContext();
     CurrentGuiContext current(state_->context);
     ImGuiIO& io = ImGui::GetIO();
-    io.SetClipboardTextFn = &State::captureLog;
-    io.ClipboardUserData = state_.get();
+    gui::sendClipboardTo(&State::captureLog, state_.get());
     io.MousePos = MouseAway;
 }
 
