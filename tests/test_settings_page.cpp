@@ -50,7 +50,6 @@ const std::uint32_t CreditColour = packed(expected_page::CreditColour);
 constexpr std::int32_t DisabledMode = static_cast<std::int32_t>(expected_page::DisabledRadio);
 constexpr std::int32_t OnlySoundMode = static_cast<std::int32_t>(expected_page::OnlySoundRadio);
 constexpr std::int32_t SetFocusMode = static_cast<std::int32_t>(expected_page::SetFocusRadio);
-constexpr const char* DisabledLabel = RadioLabels[DisabledMode];
 constexpr const char* OnlySoundLabel = RadioLabels[OnlySoundMode];
 constexpr const char* SetFocusLabel = RadioLabels[SetFocusMode];
 

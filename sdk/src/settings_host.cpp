@@ -236,7 +236,8 @@ struct SettingsWindowHost::State {
 
 ImGuiContext* createHostGuiContext() {
     IMGUI_CHECKVERSION();
-    // CreateContext makes the new context current only when there is none.
+    // What is current stays current, though CreateContext makes the new context current when
+    // there is none.
     CurrentGuiContext current(ImGui::GetCurrentContext());
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
@@ -254,9 +255,8 @@ SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
     state_->windowTitle = std::move(windowTitle);
     state_->context = createHostGuiContext();
     CurrentGuiContext current(state_->context);
-    ImGuiIO& io = ImGui::GetIO();
     gui::sendClipboardTo(&State::captureLog, state_.get());
-    io.MousePos = MouseAway;
+    ImGui::GetIO().MousePos = MouseAway;
 }
 
 SettingsWindowHost::~SettingsWindowHost() {

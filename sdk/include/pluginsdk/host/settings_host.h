@@ -118,8 +118,8 @@ public:
     // so the list of widgets, ends at the tooltip.
     // [render thread]
     PageFrame frame(BakkesMod::Plugin::PluginSettingsWindow& page);
-    // What the page shows with the mouse where it is (its button up): every widget and the
-    // tooltip. Takes more than one frame when there is a tooltip.
+    // What the page shows with the mouse where it is (its button up): every widget, the texts and
+    // the tooltip. Takes more than one frame when there is a tooltip.
     // [render thread]
     PageFrame view(BakkesMod::Plugin::PluginSettingsWindow& page);
     // A frame with the mouse over the widget labelled `label` (the whole label, NUL bytes
