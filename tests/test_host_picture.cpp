@@ -107,7 +107,8 @@ PageLayout layoutOfThePage() {
     PageLayout layout;
     const ImU32 credit = ImGui::ColorConvertFloat4ToU32(CreditColour);
     layout.credit = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
-    for (const pluginsdk::DrawnText& text : window.frame(page).texts) {
+    window.frame(page);
+    for (const pluginsdk::DrawnText& text : window.texts()) {
         if (text.colour != credit) continue;
         layout.credit = {std::min(layout.credit.left, text.area.left),
                          std::min(layout.credit.top, text.area.top),

@@ -77,19 +77,19 @@ std::vector<bool> radioStates(const std::vector<PageWidget>& widgets) {
     return states;
 }
 
-// What the frame drew in the colour, its runs of text one after the other.
-std::string textInColour(const PageFrame& frame, std::uint32_t colour) {
+// What was drawn in the colour, its runs of text one after the other.
+std::string textInColour(const std::vector<DrawnText>& texts, std::uint32_t colour) {
     std::string text;
-    for (const DrawnText& drawn : frame.texts) {
+    for (const DrawnText& drawn : texts) {
         if (drawn.colour == colour) text += drawn.text;
     }
     return text;
 }
 
-// The frame's lines of text from top to bottom, each with its runs from left to right.
-std::vector<std::vector<DrawnText>> linesOf(const PageFrame& frame) {
+// Lines of text from top to bottom, each with its runs from left to right.
+std::vector<std::vector<DrawnText>> linesOf(const std::vector<DrawnText>& texts) {
     std::vector<std::vector<DrawnText>> lines;
-    for (const DrawnText& text : frame.texts) {
+    for (const DrawnText& text : texts) {
         if (lines.empty() || lines.back().front().area.top != text.area.top) lines.emplace_back();
         lines.back().push_back(text);
     }
@@ -230,7 +230,7 @@ TEST_F(SettingsPage, ShowsTheModeTheSwitchesAndTheCredit) {
     const PageFrame frame = window.frame(page());
     EXPECT_EQ(frame.widgets, expected_page::widgets(values));
     // The credit, and nothing else, in the credit colour.
-    EXPECT_EQ(textInColour(frame, CreditColour), expected_page::Credit);
+    EXPECT_EQ(textInColour(window.texts(), CreditColour), expected_page::Credit);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
 }
 
@@ -238,7 +238,8 @@ TEST_F(SettingsPage, ShowsTheModeTheSwitchesAndTheCredit) {
 // on one line, an empty line, the heading, each check box on a line of its own, an empty line,
 // the credit.
 TEST_F(SettingsPage, LaysOutTheModeOnOneLineAndEachSwitchOnItsOwn) {
-    const auto lines = linesOf(window.frame(page()));
+    window.frame(page());
+    const auto lines = linesOf(window.texts());
     ASSERT_EQ(textsOf(lines), expectedLines());
 
     float font = 0.0f;
@@ -366,8 +367,10 @@ TEST_F(SettingsPage, ATooltipStandsBelowTheMouseInFrontOfThePage) {
     EXPECT_GT(area.right - area.left, 0.0f);
     EXPECT_GT(area.bottom - area.top, 0.0f);
     // The page's own texts are what they are without the tooltip.
+    const auto withTooltip = textsOf(linesOf(window.texts()));
     window.moveMouseAway();
-    EXPECT_EQ(textsOf(linesOf(*frame)), textsOf(linesOf(window.frame(page()))));
+    window.frame(page());
+    EXPECT_EQ(withTooltip, textsOf(linesOf(window.texts())));
 }
 
 TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
@@ -377,7 +380,7 @@ TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
     values[missing] = std::nullopt;
     const PageFrame frame = window.frame(page());
     EXPECT_EQ(frame.widgets, expected_page::widgets(values));
-    EXPECT_EQ(textInColour(frame, CreditColour), "");
+    EXPECT_EQ(textInColour(window.texts(), CreditColour), "");
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
     if (missing != ModeValue) {
         auto hovered = window.hover(page(), SetFocusLabel);

@@ -197,7 +197,6 @@ struct SettingsWindowHost::State {
             if (!firstLine.empty() && logged != std::string::npos) log.erase(logged);
         }
         frame.widgets = widgetsInLog(log);
-        frame.texts = textsDrawnBy(windowTitle.c_str());
         return frame;
     }
 
@@ -283,9 +282,7 @@ PageFrame SettingsWindowHost::view(BakkesMod::Plugin::PluginSettingsWindow& page
     // frame it is asked for), which leave it on the screen.
     const ImVec2 mouse = state_->mouse();
     state_->setMouse(MouseAway, false);
-    PageFrame away = state_->draw(page, 0, nullptr);
-    shown.widgets = std::move(away.widgets);
-    shown.texts = std::move(away.texts);
+    shown.widgets = state_->draw(page, 0, nullptr).widgets;
     state_->setMouse(mouse, false);
     state_->draw(page, 0, nullptr);
     shown.tooltip = state_->draw(page, 0, nullptr).tooltip;
@@ -312,6 +309,11 @@ std::optional<PageFrame> SettingsWindowHost::click(BakkesMod::Plugin::PluginSett
     state_->draw(page, 0, nullptr);
     state_->setMouse(*position, false);
     return state_->draw(page, 0, nullptr);
+}
+
+std::vector<DrawnText> SettingsWindowHost::texts() const {
+    CurrentGuiContext current(state_->context);
+    return textsDrawnBy(state_->windowTitle.c_str());
 }
 
 void SettingsWindowHost::moveMouseAway() {

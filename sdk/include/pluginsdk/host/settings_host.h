@@ -78,10 +78,10 @@ struct ShownTooltip {
     ScreenRect area;   // the tooltip's window
 };
 
-// What one frame of a page showed.
+// What one frame of a page showed. Its texts are read only when asked for (texts()), since
+// reading them back costs about as much as the frame itself.
 struct PageFrame {
     std::vector<PageWidget> widgets;  // in drawing order
-    std::vector<DrawnText> texts;     // the page window's, below its title bar, in drawing order
     std::optional<ShownTooltip> tooltip;
 };
 
@@ -118,8 +118,8 @@ public:
     // so the list of widgets, ends at the tooltip.
     // [render thread]
     PageFrame frame(BakkesMod::Plugin::PluginSettingsWindow& page);
-    // What the page shows with the mouse where it is (its button up): every widget, the texts and
-    // the tooltip. Takes more than one frame when there is a tooltip.
+    // What the page shows with the mouse where it is (its button up): every widget and the
+    // tooltip. Takes more than one frame when there is a tooltip.
     // [render thread]
     PageFrame view(BakkesMod::Plugin::PluginSettingsWindow& page);
     // A frame with the mouse over the widget labelled `label` (the whole label, NUL bytes
@@ -132,6 +132,10 @@ public:
     // [render thread]
     std::optional<PageFrame> click(BakkesMod::Plugin::PluginSettingsWindow& page,
                                    const std::string& label);
+    // The texts the page drew in the last frame, in its window below the title bar, in drawing
+    // order; empty before the first frame.
+    // [render thread]
+    std::vector<DrawnText> texts() const;
     // Moves the mouse off every widget.
     // [render thread]
     void moveMouseAway();
