@@ -1,10 +1,10 @@
-#The player's release: Halvane-<version>-win64.zip and its .sha256, made by CPack (the package
-#step of windows - msvc and of the release workflow).The zip holds the module, the install text,
-#the project's licence and the notices of the code the module contains, at its top level; nothing
-#of the host's, such as pluginsdk.dll, and no test fixture.
+# The player's release: Halvane-<version>-win64.zip and its .sha256, made by CPack (the package
+# step of windows-msvc and of the release workflow). The zip holds the module, the install text,
+# the project's licence and the notices of the code the module contains, at its top level; nothing
+# of the host's, such as pluginsdk.dll, and no test fixture.
 #
-#Sets HALVANE_VERSION and HALVANE_PACKAGE_FILE(the zip 's full path) for the package' s test.
-#Only a Windows module in the Microsoft C++ ABI, the one the mod host loads, is packaged.
+# Sets HALVANE_VERSION and HALVANE_PACKAGE_FILE (the zip's full path) for the package's test.
+# Only a Windows module in the Microsoft C++ ABI, the one the mod host loads, is packaged.
 include_guard(GLOBAL)
 
 include(${PROJECT_SOURCE_DIR}/Halvane/exports.cmake)
@@ -14,8 +14,8 @@ endif()
 
 include(HalvaneVersion)
 
-#Microsoft 's STL notices sit at the top of its repository, beside the headers' folder
-#(stl / inc) or its parent.
+# Microsoft's STL notices sit at the top of its repository, beside the headers' folder
+# (stl/inc) or its parent.
 set(HALVANE_MSVC_STL_NOTICE_DIR "" CACHE PATH
     "Folder with LICENSE.txt and NOTICE.txt of Microsoft's STL (found from HALVANE_MSVC_STL_DIR)")
 if(NOT HALVANE_MSVC_STL_NOTICE_DIR AND HALVANE_MSVC_STL_DIR)
@@ -29,15 +29,14 @@ if(NOT HALVANE_MSVC_STL_NOTICE_DIR AND HALVANE_MSVC_STL_DIR)
     endforeach()
 endif()
 
-#Windows' Notepad and the rest read these texts with Windows line ends.
+# Windows' Notepad and the rest read these texts with Windows line ends.
 function(_halvane_write_player_text path content)
     string(REPLACE "\r\n" "\n" content "${content}")
     string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${
-    path} "${content}")
+    file(WRITE ${path} "${content}")
 endfunction()
 
-#The text of a notice's source, or a reason why it cannot be had.
+# The text of a notice's source, or a reason why it cannot be had.
 function(_halvane_read_notice out file what)
     if(EXISTS ${file})
         file(READ ${file} text)
@@ -46,8 +45,7 @@ function(_halvane_read_notice out file what)
         set(text "")
         set_property(GLOBAL APPEND PROPERTY HALVANE_MISSING_NOTICES "${what} (${file})")
     endif()
-    set(${
-    out} "${text}" PARENT_SCOPE)
+    set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 set(_player_files ${CMAKE_BINARY_DIR}/player-files)
@@ -61,8 +59,8 @@ _halvane_write_player_text(${_player_files}/LICENSE.txt "${_licence_text}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${HALVANE_VERSION_HEADER} ${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${PROJECT_SOURCE_DIR}/LICENSE)
 
-#Dear ImGui 's licence from the tree the module is built from; stb' s from the end of the stb
-#file that Dear ImGui carries(its rectangle packer and text editor carry the same licence).
+# Dear ImGui's licence from the tree the module is built from; stb's from the end of the stb
+# file that Dear ImGui carries (its rectangle packer and text editor carry the same licence).
 _halvane_read_notice(_imgui_licence ${HALVANE_IMGUI_DIR}/LICENSE.txt "Dear ImGui's licence")
 _halvane_read_notice(_stb_source ${HALVANE_IMGUI_DIR}/imstb_truetype.h "stb's licence")
 string(FIND "${_stb_source}" "This software is available under 2 licenses" _stb_start)
@@ -97,14 +95,13 @@ Microsoft C++ Standard Library (Apache License 2.0 with LLVM Exceptions)
 ${_rule}
 
 ${_stl_notice}
-${
-    _stl_licence}")
+${_stl_licence}")
 
 install(TARGETS Halvane LIBRARY DESTINATION . COMPONENT player)
 install(FILES ${_player_files}/INSTALL.txt ${_player_files}/LICENSE.txt
               ${_player_files}/THIRD-PARTY-NOTICES.txt
         DESTINATION . COMPONENT player)
-#Building and testing need no notice; a package without one is refused.
+# Building and testing need no notice; a package without one is refused.
 get_property(_missing_notices GLOBAL PROPERTY HALVANE_MISSING_NOTICES)
 if(_missing_notices)
     list(JOIN _missing_notices ", " _missing_notices)
@@ -120,7 +117,7 @@ set(CPACK_PACKAGE_FILE_NAME Halvane-${HALVANE_VERSION}-win64)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/release)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-#Only the player's component, whatever else the tree would install.
+# Only the player's component, whatever else the tree would install.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Halvane;player;/")
 set(HALVANE_PACKAGE_FILE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip)
 include(CPack)
