@@ -1,6 +1,8 @@
 #pragma once
 
 // PLUGINSDK_API: exported by the host's SDK library and imported by everything that links it.
+// The reference host (pluginsdk::host) is a static library built into each program and exports
+// nothing.
 // PLUGIN_MODULE_API: exported by a plugin module; nothing else in a module is visible outside it.
 #if defined(_WIN32)
 #  if defined(PLUGINSDK_BUILDING_LIBRARY)

@@ -10,7 +10,7 @@
 
 #include "pluginsdk/api.h"
 #include "pluginsdk/cvar.h"
-#include "pluginsdk/host/fault_plan.h"
+#include "pluginsdk/host/fault_injector.h"
 
 namespace pluginsdk {
 
@@ -72,7 +72,7 @@ public:
 
     // From now on the plugin's calls of registerCvar, getCvar, addOnValueChanged and setValue pass
     // through the plan first; null removes it. The console's own set and storeUnbounded do not.
-    void useFaultPlan(std::shared_ptr<FaultPlan> plan);
+    void useFaultPlan(std::shared_ptr<FaultInjector> plan);
 
     ConsoleVariables(const ConsoleVariables&) = delete;
     ConsoleVariables& operator=(const ConsoleVariables&) = delete;

@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "pluginsdk/api.h"
-
 namespace pluginsdk {
 
 // What a hosted plugin did, as the host and the window system saw it.
-struct PLUGINSDK_API Effects {
+struct Effects {
     int onlineAsked = 0;        // IsInOnlineGame answered by the rig's game session
     int lookups = 0;            // FindWindowA; a lookup names no window, so every rig counts it
     int focusMessages = 0;      // WM_SETFOCUS with both parameters 0, handled by the game's window

@@ -8,7 +8,7 @@
 
 #include "pluginsdk/api.h"
 #include "pluginsdk/game.h"
-#include "pluginsdk/host/fault_plan.h"
+#include "pluginsdk/host/fault_injector.h"
 
 namespace pluginsdk {
 
@@ -39,7 +39,7 @@ public:
 
     // From now on the plugin's calls of HookEventPost and IsInOnlineGame pass through the plan
     // first; null removes it.
-    void useFaultPlan(std::shared_ptr<FaultPlan> plan);
+    void useFaultPlan(std::shared_ptr<FaultInjector> plan);
 
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "pluginsdk/api.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
 #include "pluginsdk/host/effects.h"
@@ -40,7 +39,7 @@ struct EffectListener {
 // and foreground changes are not counted, and the game window's other messages include the window
 // system's own. The rig holds the game session's online observer (GameSession::onOnlineAsked):
 // a front end that sets another ends the count of online questions.
-class PLUGINSDK_API HostedModule {
+class HostedModule {
 public:
     struct Options {
         std::string hostWindowTitle = "Plugin host";

@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "pluginsdk/api.h"
-
 namespace pluginsdk {
 
 // What a host says of a thrown object that is no std::exception and so has no message of its own.
@@ -15,7 +13,7 @@ inline constexpr const char* NoStdExceptionText =
 // An error the plugin raised, copied out of it: what() is the plugin's message, or
 // NoStdExceptionText. An exception object the plugin threw lives in its module (its type, its
 // what()), so one that must outlive the module passes on as this instead.
-class PLUGINSDK_API PluginError : public std::runtime_error {
+class PluginError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

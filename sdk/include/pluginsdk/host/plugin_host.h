@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "pluginsdk/api.h"
 #include "pluginsdk/host/console.h"
 #include "pluginsdk/host/game_session.h"
 #include "pluginsdk/plugin.h"
@@ -14,13 +13,13 @@
 namespace pluginsdk {
 
 // A module file that cannot be used as a plugin; what() names the reason.
-class PLUGINSDK_API ModuleError : public std::runtime_error {
+class ModuleError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // An opened module file. Closing it runs the module's teardown.
-class PLUGINSDK_API ModuleLibrary {
+class ModuleLibrary {
 public:
     explicit ModuleLibrary(const std::string& path);  // throws ModuleError
     ~ModuleLibrary();
@@ -43,16 +42,16 @@ private:
 
 // The module's registration record, once it has been checked to describe a plugin of this host's
 // interface; throws ModuleError naming what is wrong. Calls nothing in the module.
-PLUGINSDK_API const BakkesMod::Plugin::PluginRecord& checkedRecord(const ModuleLibrary& library);
+const BakkesMod::Plugin::PluginRecord& checkedRecord(const ModuleLibrary& library);
 
 // The settings-window part of a plugin object, found through the object's run-time type
 // information; null for a plugin without a settings page.
-PLUGINSDK_API BakkesMod::Plugin::PluginSettingsWindow* settingsWindowOf(
+BakkesMod::Plugin::PluginSettingsWindow* settingsWindowOf(
     BakkesMod::Plugin::BakkesModPlugin& plugin);
 
 // Loads one plugin module at a time the way the mod host does, into its console and game.
 // Loading and unloading happen on the host's game thread, never while a callback runs.
-class PLUGINSDK_API PluginHost {
+class PluginHost {
 public:
     PluginHost();
     PluginHost(std::shared_ptr<ConsoleVariables> console, std::shared_ptr<GameSession> game);
