@@ -20,14 +20,14 @@ inline constexpr std::size_t HostOperationCount = 6;
 // error. The SDK library only calls it; the reference host's FaultPlan is one.
 class FaultInjector {
 public:
-    virtual ~FaultInjector() = default;
+    virtual ~FaultInjector() = default;  // [any thread]
     // [any thread] Called on the plugin's thread, outside the console's and the session's locks.
     virtual void enter(HostOperation operation) = 0;
 
 protected:
-    FaultInjector() = default;
-    FaultInjector(const FaultInjector&) = default;
-    FaultInjector& operator=(const FaultInjector&) = default;
+    FaultInjector() = default;                                 // [any thread]
+    FaultInjector(const FaultInjector&) = default;             // [any thread]
+    FaultInjector& operator=(const FaultInjector&) = default;  // [any thread]
 };
 
 }  // namespace pluginsdk

@@ -10,14 +10,16 @@
 
 namespace pluginsdk {
 
+// [any thread] The operation's name as the plugin calls it, a constant text.
 const char* operationName(HostOperation operation);
 
-// What a failing host operation raises. It is thrown before the operation has any effect.
+// What a failing host operation raises, on the plugin's thread, before the operation has any
+// effect. Thrown by value from the host's code; it passes through the plugin to the host.
 class HostFault : public std::runtime_error {
 public:
-    HostFault(HostOperation operation, std::size_t occurrence);
-    HostOperation operation() const { return operation_; }
-    std::size_t occurrence() const { return occurrence_; }  // 1 for the first call of its kind
+    HostFault(HostOperation operation, std::size_t occurrence);  // [any thread]
+    HostOperation operation() const { return operation_; }       // [any thread]
+    std::size_t occurrence() const { return occurrence_; }  // [any thread] 1 for the first call
 
 private:
     HostOperation operation_;
@@ -26,17 +28,17 @@ private:
 
 // Counts the plugin's calls of each host operation and makes chosen ones fail, so that a host can
 // prove what a plugin does when the host lets it down. Give the plan to ConsoleVariables and to
-// GameSession; it is safe to use from several threads.
+// GameSession (useFaultPlan), which share its ownership.
 class FaultPlan : public FaultInjector {
 public:
-    // The nth call (1-based, counted since the plan was made or last reset) of `operation` throws
-    // HostFault; every other call goes through. One failing call per operation at a time.
+    // [any thread] The nth call (1-based, counted since the plan was made or last reset) of
+    // `operation` throws HostFault; every other call goes through. One failing call per operation
+    // at a time.
     void failCall(HostOperation operation, std::size_t nth);
-    // Forgets the failures and the counts.
-    void reset();
-    std::size_t calls(HostOperation operation) const;
+    void reset();  // [any thread] forgets the failures and the counts
+    std::size_t calls(HostOperation operation) const;  // [any thread]
 
-    // Counts the call and throws if it is due.
+    // [any thread] Counts the call and throws HostFault if it is due.
     void enter(HostOperation operation) override;
 
 private:

@@ -4,7 +4,7 @@
 
 namespace pluginsdk {
 
-// The folder that holds the running program's executable file.
+// [any thread] The folder that holds the running program's executable file.
 std::string programFolder();
 
 }  // namespace pluginsdk
