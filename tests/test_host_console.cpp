@@ -1,12 +1,12 @@
 // halvane-host with a player at a terminal: a console that reports a typo and goes on.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#  include <string>
-#  include <vector>
+#include <string>
+#include <vector>
 
-#  include "support/host_program.h"
-#  include "support/json_output.h"
+#include "module_version.h"
+#include "support/host_program.h"
+#include "support/json_output.h"
 
 namespace {
 
@@ -33,12 +33,14 @@ Session sessionOf(const std::vector<std::string>& lines) {
 }
 
 TEST(HostProgramConsole, OnATerminalAnErrorIsReportedWithItsLineAndTheSessionGoesOn) {
+    if (NoTerminalHere) GTEST_SKIP() << NoTerminalHere;
     const ProgramRun run = runHostProgramOnTerminal(
         {"--json", "--no-config"}, "frobnicate 3\nHalvane_Mode 1\nonKickOff maybe\nonKickOff 1\n");
     const Session session = sessionOf(run.lines);
     EXPECT_EQ(run.exitStatus, 0);
     const std::vector<std::string> expected{
-        "loaded Pellory 4.2.0", "error 1 unknown command \"frobnicate\"", "cvar 2 Halvane_Mode 1",
+        "loaded Pellory " HALVANE_MODULE_VERSION, "error 1 unknown command \"frobnicate\"",
+        "cvar 2 Halvane_Mode 1",
         "error 3 malformed value \"maybe\" for onKickOff: it takes a number", "cvar 4 onKickOff 1"};
     EXPECT_EQ(session.objects, expected) << ::testing::PrintToString(run.lines);
     // One prompt before each of the four lines and one before the end of input.
@@ -46,4 +48,3 @@ TEST(HostProgramConsole, OnATerminalAnErrorIsReportedWithItsLineAndTheSessionGoe
 }
 
 }  // namespace
-#endif

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "pluginsdk/host/native_path.h"
 #include "support/module_files.h"
@@ -171,7 +172,11 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments,
     return run;
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+ProgramRun runHostProgramOnTerminal(const std::vector<std::string>&, const std::string&) {
+    throw std::logic_error(NoTerminalHere);
+}
+#else
 ProgramRun runHostProgramOnTerminal(const std::vector<std::string>& arguments,
                                     const std::string& typed) {
     ProgramRun run;
