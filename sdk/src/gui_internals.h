@@ -51,42 +51,34 @@ struct FontMeasures {
 // The window Dear ImGui draws the frame's first tooltip in.
 extern const char* const TooltipWindowName;
 
-// Builds the font atlas of the current context, which a frame needs before it starts.
-// [render thread]
+// [render thread] Builds the font atlas of the current context, which a frame needs before it
+// starts.
 void buildFonts();
 
-// Hands whatever the current context puts on the clipboard, its text log included, to `receive`
-// with `user`, instead of the system's clipboard. The caller keeps `user` alive as long as the
-// context.
-// [render thread]
+// [render thread] Hands whatever the current context puts on the clipboard, its text log
+// included, to `receive` with `user`, instead of the system's clipboard. The caller keeps `user`
+// alive as long as the context.
 void sendClipboardTo(void (*receive)(void* user, const char* text), void* user);
 
-// nullopt when there is no such window.
-// [render thread]
+// [render thread] nullopt when there is no such window.
 std::optional<WindowState> window(const char* name);
-// The glyphs the window drew, in drawing order; empty when there is no such window.
-// [render thread]
+// [render thread] The glyphs the window drew, in drawing order; empty when there is no such
+// window.
 std::vector<DrawnGlyph> drawnGlyphs(const char* windowName);
-// [render thread]
-FontMeasures defaultFontMeasures();
-// The UTF-8 bytes of one code point.
-// [any thread]
-std::string utf8(unsigned int codepoint);
+FontMeasures defaultFontMeasures();        // [render thread]
+std::string utf8(unsigned int codepoint);  // [any thread] the code point's UTF-8 bytes
 
-// The ID a widget labelled `label` (the whole label, NUL bytes included) has in the window; 0 when
-// there is no such window.
-// [render thread]
+// [render thread] The ID a widget labelled `label` (the whole label, NUL bytes included) has in the
+// window; 0 when there is no such window.
 ImGuiID widgetId(const char* windowName, const std::string& label);
-// Inside the window being drawn: makes the widget the navigation target, so that Dear ImGui
-// records its rectangle when the window submits it.
-// [render thread]
+// [render thread] Inside the window being drawn: makes the widget the navigation target, so that
+// Dear ImGui records its rectangle when the window submits it.
 void seekWidget(ImGuiID id);
-// Inside the window being drawn, after its widgets: where the widget sought was drawn, in screen
-// coordinates; nullopt when the window did not submit it.
-// [render thread]
+// [render thread] Inside the window being drawn, after its widgets: where the widget sought was
+// drawn, in screen coordinates; nullopt when the window did not submit it.
 std::optional<Rect> soughtWidget(ImGuiID id);
-// Closes every window and scope left open by an error inside the frame, so that it can be ended.
-// [render thread]
+// [render thread] Closes every window and scope left open by an error inside the frame, so that
+// it can be ended.
 void recoverFrame();
 
 }  // namespace pluginsdk::gui

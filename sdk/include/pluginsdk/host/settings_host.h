@@ -20,11 +20,10 @@ namespace pluginsdk {
 
 // Makes a Dear ImGui context current for the length of a scope and restores whatever was current
 // before, also when the scope ends by an error. The guard owns neither context.
-// [render thread]
 class CurrentGuiContext {
 public:
-    explicit CurrentGuiContext(ImGuiContext* context);
-    ~CurrentGuiContext();
+    explicit CurrentGuiContext(ImGuiContext* context);  // [render thread]
+    ~CurrentGuiContext();                               // [render thread]
     CurrentGuiContext(const CurrentGuiContext&) = delete;
     CurrentGuiContext& operator=(const CurrentGuiContext&) = delete;
 
@@ -44,14 +43,12 @@ struct PageWidget {
     }
 };
 
-// [any thread]
-const char* kindName(PageWidget::Kind kind);
-// The one way widgets are written for a reader: the kind, the state as Dear ImGui's log marks it,
-// then the label, e.g. "radio (x) Set Window-Focus", "checkbox [ ] on game start", "text Credit".
-// [any thread]
+const char* kindName(PageWidget::Kind kind);  // [any thread]
+// [any thread] The one way widgets are written for a reader: the kind, the state as Dear ImGui's
+// log marks it, then the label, e.g. "radio (x) Set Window-Focus", "checkbox [ ] on game start",
+// "text Credit".
 std::string describe(const PageWidget& widget);
-// "[" the widgets described in order, separated by ", ", "]".
-// [any thread]
+// [any thread] "[" the widgets described in order, separated by ", ", "]".
 std::string describe(const std::vector<PageWidget>& widgets);
 
 // A rectangle on the window's display, in pixels from its top left corner.
@@ -85,10 +82,9 @@ struct PageFrame {
     std::optional<ShownTooltip> tooltip;
 };
 
-// A new Dear ImGui context as the host makes one: the settings window's display size and frame
-// time, no settings or log file, its font atlas built. The current context stays as it was. The
-// caller owns the context and destroys it (ImGui::DestroyContext).
-// [render thread]
+// [render thread] A new Dear ImGui context as the host makes one: the settings window's display
+// size and frame time, no settings or log file, its font atlas built. The current context stays as
+// it was. The caller owns the context and destroys it (ImGui::DestroyContext).
 ImGuiContext* createHostGuiContext();
 
 // The host's settings window: its own Dear ImGui context (display, fonts, mouse) in which it opens
@@ -98,51 +94,40 @@ ImGuiContext* createHostGuiContext();
 // to it after the call.
 class SettingsWindowHost : public PageHost {
 public:
-    // [render thread]
-    explicit SettingsWindowHost(std::string windowTitle);
-    // [render thread]
-    ~SettingsWindowHost() override;
+    explicit SettingsWindowHost(std::string windowTitle);  // [render thread]
+    ~SettingsWindowHost() override;                        // [render thread]
     SettingsWindowHost(const SettingsWindowHost&) = delete;
     SettingsWindowHost& operator=(const SettingsWindowHost&) = delete;
 
-    // The window's context, owned by the window; it dies with it.
-    // [any thread]
+    // [any thread] The window's context, owned by the window; it dies with it.
     ImGuiContext* context() const;
-    // Hands this context to the page, as the host does before the page's first frame. The page
-    // must not use it once the window is destroyed.
-    // [render thread]
+    // [render thread] Hands this context to the page, as the host does before the page's first
+    // frame. The page must not use it once the window is destroyed.
     void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const override;
 
-    // One frame with the mouse where it is. An error raised while the page draws passes on; the
-    // context is left ready for the next frame. In a frame with a tooltip, Dear ImGui's log, and
-    // so the list of widgets, ends at the tooltip.
-    // [render thread]
+    // [render thread] One frame with the mouse where it is. An error raised while the page draws
+    // passes on; the context is left ready for the next frame. In a frame with a tooltip, Dear
+    // ImGui's log, and so the list of widgets, ends at the tooltip.
     PageFrame frame(BakkesMod::Plugin::PluginSettingsWindow& page);
-    // What the page shows with the mouse where it is (its button up): every widget and the
-    // tooltip. Takes more than one frame when there is a tooltip.
-    // [render thread]
+    // [render thread] What the page shows with the mouse where it is (its button up): every widget
+    // and the tooltip. Takes more than one frame when there is a tooltip.
     PageFrame view(BakkesMod::Plugin::PluginSettingsWindow& page);
-    // A frame with the mouse over the widget labelled `label` (the whole label, NUL bytes
-    // included); nullopt if the page shows none. Its list of widgets ends at the tooltip.
-    // [render thread]
+    // [render thread] A frame with the mouse over the widget labelled `label` (the whole label, NUL
+    // bytes included); nullopt if the page shows none. Its list of widgets ends at the tooltip.
     std::optional<PageFrame> hover(BakkesMod::Plugin::PluginSettingsWindow& page,
                                    const std::string& label);
-    // Press and release over the widget, on two frames; the frame of the release, or nullopt. Its
-    // list of widgets ends at the tooltip.
-    // [render thread]
+    // [render thread] Press and release over the widget, on two frames; the frame of the release,
+    // or nullopt. Its list of widgets ends at the tooltip.
     std::optional<PageFrame> click(BakkesMod::Plugin::PluginSettingsWindow& page,
                                    const std::string& label);
-    // The texts the page drew in the last frame, in its window below the title bar, in drawing
-    // order; empty before the first frame.
-    // [render thread]
+    // [render thread] The texts the page drew in the last frame, in its window below the title bar,
+    // in drawing order; empty before the first frame.
     std::vector<DrawnText> texts() const;
-    // Moves the mouse off every widget.
-    // [render thread]
-    void moveMouseAway();
+    void moveMouseAway();  // [render thread] off every widget
 
-    // Draws the frame's draw data once it is rendered (e.g. a picture of the page); called with
-    // the context current, after ImGui::Render. The window keeps the callable until it is replaced.
-    // [render thread]
+    // [render thread] Draws the frame's draw data once it is rendered (e.g. a picture of the page);
+    // called with the context current, after ImGui::Render. The window keeps the callable until it
+    // is replaced.
     void onRendered(std::function<void()> render);
 
 private:
