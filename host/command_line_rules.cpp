@@ -1,0 +1,97 @@
+#include "command_line_rules.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <memory>
+
+#include "printable_text.h"
+
+namespace {
+
+// The help text as the programs print it: the synopsis, the description, the arguments and
+// options as CLI11 lists them, then the footer.
+class HelpFormatter : public CLI::Formatter {
+public:
+    explicit HelpFormatter(std::string synopsis) : synopsis_(std::move(synopsis)) {
+        column_width(24);
+    }
+
+    std::string make_help(const CLI::App* app, std::string,
+                          CLI::AppFormatMode mode) const override {
+        return synopsis_ + "\n" + app->get_description() + make_positionals(app) +
+               make_groups(app, mode) + "\n" + make_footer(app);
+    }
+
+private:
+    std::string synopsis_;
+};
+
+// CLI11's words for an option given without its value ("--seed: 1 required N missing") or a flag
+// given one ("json was given a disallowed flag override"), in the rules' words; other messages as
+// CLI11 words them.
+std::string mismatchText(const CLI::App& app, const std::string& message) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (!option->nonpositional()) continue;
+        const std::string name = option->get_name();
+        if (option->get_items_expected_max() > 0 && message.rfind(name + ":", 0) == 0)
+            return name + " needs a value";
+        if (option->get_items_expected_max() == 0 &&
+            message.rfind(name.substr(2) + " was given", 0) == 0)
+            return name + " takes no value";
+    }
+    return echoed(message);
+}
+
+}  // namespace
+
+void followCommandLineRules(CLI::App& app, const std::string& synopsis) {
+    app.formatter(std::make_shared<HelpFormatter>(synopsis));
+    app.set_help_flag("-h,--help", "this text");
+    // Unknown options are kept aside, so that the mistake is told in the rules' words.
+    app.allow_extras();
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.option_defaults()->disable_flag_override();
+}
+
+CLI::Option* listOption(CLI::Option* option) {
+    return option->take_all()->allow_extra_args(false);
+}
+
+ParsedArguments parseArguments(CLI::App& app, const std::vector<std::string>& arguments) {
+    ParsedArguments parsed;
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        parsed.help = true;
+        return parsed;
+    } catch (const CLI::ArgumentMismatch& error) {
+        throw UsageError(mismatchText(app, error.what()));
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(echoed(error.what()));
+    }
+    // What no option and no positional took, in the order given; after "--", only surplus
+    // positional arguments.
+    bool positional = false;
+    for (const std::string& argument : app.remaining()) {
+        if (!positional && argument == "--") {
+            positional = true;
+        } else if (!positional && argument.size() > 1 && argument[0] == '-') {
+            throw UsageError("unknown option " + echoed(argument));
+        } else {
+            parsed.surplus.push_back(argument);
+        }
+    }
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->nonpositional() && option->get_items_expected_max() > 0 &&
+            option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll &&
+            option->count() > 1)
+            throw UsageError(option->get_name() + " may be given only once");
+    }
+    return parsed;
+}
+
+std::string echoed(const std::string& text) {
+    return terminalText(excerpt(text));
+}
