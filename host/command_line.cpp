@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -99,7 +98,7 @@ HostOptions parseCommandLine(int argc, const char* const argv[]) {
     CLI::App app;
     describeOptions(app, options, given);
     const ParsedArguments parsed =
-        parseArguments(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+        parseArguments(app, std::vector<std::string>(argc > 0 ? argv + 1 : argv, argv + argc));
     options.help = parsed.help;
     if (options.help) return options;
     if (!parsed.surplus.empty()) {

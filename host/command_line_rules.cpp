@@ -43,6 +43,37 @@ std::string mismatchText(const CLI::App& app, const std::string& message) {
     return echoed(message);
 }
 
+// `arguments` with each "--name=" of an option that takes a value written as "--name" and an empty
+// argument: CLI11 would take the argument after it for the value. Up to "--", and never in an
+// option's value.
+std::vector<std::string> withEmptyValuesApart(const CLI::App& app,
+                                              const std::vector<std::string>& arguments) {
+    std::vector<std::string> apart;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            apart.insert(apart.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                         arguments.end());
+            break;
+        }
+        const std::size_t equals = argument.find('=');
+        const CLI::Option* option = argument.rfind("--", 0) == 0
+                                        ? app.get_option_no_throw(argument.substr(0, equals))
+                                        : nullptr;
+        const bool takesValue =
+            option && option->nonpositional() && option->get_items_expected_max() > 0;
+        if (takesValue && equals == argument.size() - 1) {
+            apart.push_back(argument.substr(0, equals));
+            apart.emplace_back();
+            continue;
+        }
+        apart.push_back(argument);
+        if (takesValue && equals == std::string::npos && i + 1 < arguments.size())
+            apart.push_back(arguments[++i]);
+    }
+    return apart;
+}
+
 }  // namespace
 
 void followCommandLineRules(CLI::App& app, const std::string& synopsis) {
@@ -60,7 +91,8 @@ CLI::Option* listOption(CLI::Option* option) {
 
 ParsedArguments parseArguments(CLI::App& app, const std::vector<std::string>& arguments) {
     ParsedArguments parsed;
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    const std::vector<std::string> apart = withEmptyValuesApart(app, arguments);
+    std::vector<std::string> reversed(apart.rbegin(), apart.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
