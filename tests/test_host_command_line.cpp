@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 constexpr int Success = 0;
 constexpr int BadUsage = 2;
 
-// The run's current folder holds two scripts that set Halvane_Mode to 2: "match.txt" and
-// "-match.txt". In the arguments and texts, {dir} stands for that folder.
+// The run's current folder holds two scripts: "match.txt" sets Halvane_Mode to 2, "-match.txt" to
+// 0. Standard input is empty. In the arguments and texts, {dir} stands for that folder.
 struct CommandLineRow {
     std::vector<std::string> arguments;
     int exitStatus;
@@ -34,7 +34,7 @@ const NamedCase<CommandLineRow> commandLineCases[] = {
     {"AScriptNamedWithADashAfterTwoDashes",
      {.arguments = {"--no-config", "--", "-match.txt"},
       .exitStatus = Success,
-      .texts = {"cvar Halvane_Mode = 2\n"}}},
+      .texts = {"cvar Halvane_Mode = 0\n"}}},
     {"AnArgumentWithADashIsAnOptionBeforeTwoDashes",
      {.arguments = {"--no-config", "-match.txt"},
       .exitStatus = BadUsage,
@@ -88,8 +88,9 @@ protected:
         dir = testFolder("halvane-host-command-line-" + std::string(GetParam().name));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* name : {"match.txt", "-match.txt"})
-            std::ofstream(dir / name, std::ios::binary) << "Halvane_Mode 2\n";
+        std::ofstream(dir / "match.txt", std::ios::binary) << "Halvane_Mode 2\n";
+        std::ofstream(dir / "-match.txt", std::ios::binary) << "Halvane_Mode 0\n";
+        std::ofstream(dir / "empty.txt", std::ios::binary).flush();
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -109,7 +110,7 @@ TEST_P(HostCommandLine, IsReadByTheProgramsRules) {
     HostRunOptions options;
     options.workingFolder = dir.string();
     options.errorsToo = true;
-    options.inputPath = (dir / "match.txt").string();
+    options.inputPath = (dir / "empty.txt").string();
     const ProgramRun run = runHostProgram(arguments, options);
     std::string output;  // the lines, each ended by a line feed, whatever the system ends them with
     for (const std::string& line : run.lines) output += line + "\n";
