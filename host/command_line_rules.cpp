@@ -81,6 +81,8 @@ void followCommandLineRules(CLI::App& app, const std::string& synopsis) {
     app.set_help_flag("-h,--help", "this text");
     // Unknown options are kept aside, so that the mistake is told in the rules' words.
     app.allow_extras();
+    // The same rules on every system: an argument that starts with '/' is a path, on Windows too.
+    app.allow_windows_style_options(false);
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.option_defaults()->disable_flag_override();
 }
