@@ -3,7 +3,6 @@
 // slot for its destructor, so the page is slot 1, the name slot 2 and the context slot 3.
 #if defined(_MSC_VER)
 #  include <gtest/gtest.h>
-#  include <imgui.h>
 
 #  include <cstdint>
 #  include <memory>
@@ -14,7 +13,6 @@
 #  include <windows.h>
 
 #  include "expected_page.h"
-#  include "pluginsdk/host/gui_internals.h"
 #  include "pluginsdk/host/plugin_host.h"
 #  include "pluginsdk/host/settings_host.h"
 #  include "support/module_files.h"
@@ -54,25 +52,24 @@ bool heapBlockInUseHolds(const void* address) {
     return found;
 }
 
-// One frame of Dear ImGui in a context of the test's own, with its text log on.
-class LoggedFrame {
+// The page as a host that knows only the slots' order draws it: through slot 1 of the settings
+// window's table. The settings window calls nothing else of it.
+class PageBySlot : public BakkesMod::Plugin::PluginSettingsWindow {
 public:
-    explicit LoggedFrame(ImGuiContext* context) {
-        ImGui::SetCurrentContext(context);
-        ImGui::NewFrame();
-        ImGui::Begin(expected_page::PageName);
-        pluginsdk::gui::logToBuffer();
-    }
-    ~LoggedFrame() {
-        ImGui::LogFinish();
-        ImGui::End();
-        ImGui::EndFrame();
-    }
-    LoggedFrame(const LoggedFrame&) = delete;
-    LoggedFrame& operator=(const LoggedFrame&) = delete;
+    explicit PageBySlot(void* settingsPart) : part_(settingsPart) {}
+    void drawSettingsPage() override { slot<Operation>(part_, 1)(part_); }
+    std::string getDisplayName() override { return expected_page::PageName; }
+    void setGuiContext(std::uintptr_t) override {}
 
-    std::string text() const { return pluginsdk::gui::logBuffer(); }
+private:
+    void* part_;
 };
+
+expected_page::PageValues everyValueAt(std::int32_t value) {
+    expected_page::PageValues values;
+    values.fill(value);
+    return values;
+}
 
 // A plugin created through the module's record, its two handles filled with a console and a game
 // whose releases land in `released`.
@@ -96,7 +93,6 @@ protected:
         console->discardCallbacks();
         game->discardHooks();
         pluginsdk::checkedRecord(*module).destroyFn();
-        ImGui::DestroyContext(gui);
     }
 
     void* pluginPart() const { return owner->get(); }
@@ -107,7 +103,6 @@ protected:
     std::shared_ptr<pluginsdk::ConsoleVariables> console = pluginsdk::ConsoleVariables::create();
     std::shared_ptr<pluginsdk::GameSession> game = pluginsdk::GameSession::create();
     PluginOwner* owner = nullptr;
-    ImGuiContext* gui = pluginsdk::createHostGuiContext();
     std::vector<std::string> released;
 };
 
@@ -137,24 +132,17 @@ TEST_F(SlotOrder, SettingsWindowSlotTwoNamesThePage) {
 
 TEST_F(SlotOrder, SettingsWindowSlotThreeTakesTheContextThatSlotOneDrawsInto) {
     slot<Operation>(pluginPart(), 0)(pluginPart());
+    pluginsdk::SettingsWindowHost window(expected_page::PageName);
+    PageBySlot page(settingsPart());
 
-    slot<SetGuiContext>(settingsPart(), 3)(settingsPart(), reinterpret_cast<std::uintptr_t>(gui));
-    {
-        LoggedFrame frame(gui);
-        slot<Operation>(settingsPart(), 1)(settingsPart());
-        EXPECT_NE(frame.text().find(expected_page::RadioLabels[expected_page::SetFocusRadio]),
-                  std::string::npos)
-            << frame.text();
-        EXPECT_NE(frame.text().find(expected_page::Credit), std::string::npos) << frame.text();
-    }
+    slot<SetGuiContext>(settingsPart(), 3)(settingsPart(),
+                                           reinterpret_cast<std::uintptr_t>(window.context()));
+    EXPECT_EQ(pluginsdk::describe(window.frame(page).widgets),
+              pluginsdk::describe(expected_page::widgets(everyValueAt(0))));
 
     // Without a context the page draws nothing.
     slot<SetGuiContext>(settingsPart(), 3)(settingsPart(), 0);
-    {
-        LoggedFrame frame(gui);
-        slot<Operation>(settingsPart(), 1)(settingsPart());
-        EXPECT_EQ(frame.text(), "");
-    }
+    EXPECT_TRUE(window.frame(page).widgets.empty());
 }
 
 TEST_F(SlotOrder, SettingsWindowSlotZeroDestroysTheWholeObject) {
