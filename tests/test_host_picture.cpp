@@ -1,36 +1,35 @@
 // halvane-host's picture of the settings page, through the real program (native builds only).
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#  include <fcntl.h>
-#  include <imgui.h>
-#  include <poll.h>
-#  include <stb/stb_image.h>
-#  include <sys/socket.h>
-#  include <sys/stat.h>
-#  include <sys/un.h>
-#  include <unistd.h>
+#include <fcntl.h>
+#include <imgui.h>
+#include <poll.h>
+#include <stb/stb_image.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
-#  include <algorithm>
-#  include <atomic>
-#  include <cfloat>
-#  include <filesystem>
-#  include <functional>
-#  include <fstream>
-#  include <set>
-#  include <sstream>
-#  include <string>
-#  include <thread>
-#  include <vector>
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
-#  include "expected_page.h"
-#  include "pluginsdk/host/plugin_host.h"
-#  include "pluginsdk/host/settings_host.h"
-#  include "support/device_nodes.h"
-#  include "support/host_program.h"
-#  include "support/module_files.h"
-#  include "support/named_case.h"
-#  include "support/test_folder.h"
+#include "expected_page.h"
+#include "pluginsdk/host/plugin_host.h"
+#include "pluginsdk/host/settings_host.h"
+#include "support/device_nodes.h"
+#include "support/host_program.h"
+#include "support/module_files.h"
+#include "support/named_case.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -413,9 +412,9 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(HostProgramPicture, APictureThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
-#  if defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the thread sanitizer's own runtime fails under a limit on file sizes";
-#  endif
+#endif
     const fs::path old = dir / "page.png";
     std::ofstream(old, std::ios::binary) << "the old picture";
     HostRunOptions options;
@@ -432,4 +431,3 @@ TEST_F(HostProgramPicture, APictureThatCannotBeWrittenWholeLeavesTheOldFileAsItW
 }
 
 }  // namespace
-#endif

@@ -1,21 +1,20 @@
 // The plugin object's two tables of virtual operations, called by slot number alone, as a host
 // that knows only their order calls them: in the Microsoft C++ ABI the settings window has one
 // slot for its destructor, so the page is slot 1, the name slot 2 and the context slot 3.
-#if defined(_MSC_VER)
-#  include <gtest/gtest.h>
+#include <gtest/gtest.h>
 
-#  include <cstdint>
-#  include <memory>
-#  include <string>
-#  include <vector>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-#  include <malloc.h>
-#  include <windows.h>
+#include <malloc.h>
+#include <windows.h>
 
-#  include "expected_page.h"
-#  include "pluginsdk/host/plugin_host.h"
-#  include "pluginsdk/host/settings_host.h"
-#  include "support/module_files.h"
+#include "expected_page.h"
+#include "pluginsdk/host/plugin_host.h"
+#include "pluginsdk/host/settings_host.h"
+#include "support/module_files.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
 using PluginOwner = std::shared_ptr<BakkesModPlugin>;
@@ -161,4 +160,3 @@ TEST_F(SlotOrder, SettingsWindowSlotZeroDestroysTheWholeObject) {
     EXPECT_EQ(released, (std::vector<std::string>{"game", "manager"}));
     EXPECT_FALSE(heapBlockInUseHolds(object));
 }
-#endif
