@@ -12,17 +12,7 @@ if(NOT (WIN32 AND HALVANE_MODULE_ABI STREQUAL "MICROSOFT"))
     return()
 endif()
 
-# The version from Halvane/version.h, where it is written once.
-set(_version_header ${PROJECT_SOURCE_DIR}/Halvane/version.h)
-file(STRINGS ${_version_header} _version_lines REGEX "^#define HALVANE_VERSION_(MAJOR|MINOR|PATCH) ")
-set(_version_parts "")
-foreach(part MAJOR MINOR PATCH)
-    if(NOT _version_lines MATCHES "HALVANE_VERSION_${part} +([0-9]+)")
-        message(FATAL_ERROR "${_version_header} defines no HALVANE_VERSION_${part}")
-    endif()
-    list(APPEND _version_parts ${CMAKE_MATCH_1})
-endforeach()
-list(JOIN _version_parts "." HALVANE_VERSION)
+include(HalvaneVersion)
 
 # Microsoft's STL notices sit at the top of its repository, beside the headers' folder
 # (stl/inc) or its parent.
@@ -67,7 +57,7 @@ _halvane_write_player_text(${_player_files}/INSTALL.txt "${_install_text}")
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE _licence_text)
 _halvane_write_player_text(${_player_files}/LICENSE.txt "${_licence_text}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${_version_header} ${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${PROJECT_SOURCE_DIR}/LICENSE)
+    ${HALVANE_VERSION_HEADER} ${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # Dear ImGui's licence from the tree the module is built from; stb's from the end of the stb
 # file that Dear ImGui carries (its rectangle packer and text editor carry the same licence).

@@ -1,6 +1,7 @@
 # Runs Windows test programs under Wine: one Wine session (prefix and wineserver in the build tree,
 # a virtual X display when none is set) shared by every test, started before the first and stopped
 # after the last.
+include(GoogleTest)
 set(HALVANE_WINE_SESSION ${CMAKE_BINARY_DIR}/wine)
 set(HALVANE_WINE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine-test-env.sh)
 
@@ -9,14 +10,28 @@ add_test(NAME wine_session_stop COMMAND sh ${HALVANE_WINE_SCRIPT} stop ${HALVANE
 set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# halvane_add_wine_test(NAME TARGET [ARGS...]): runs TARGET with ARGS inside the session. The
-# session has one display, so these tests run one at a time.
+# What every test in the session shares. The session has one desktop, whose windows and foreground
+# every program in it sees, so these tests run one at a time.
+set(_halvane_wine_test_properties FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 600)
+
+# halvane_add_wine_test(NAME TARGET [ARGS...]): runs TARGET with ARGS inside the session.
 function(halvane_add_wine_test name target)
     set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
         sh ${HALVANE_WINE_SCRIPT} exec ${HALVANE_WINE_SESSION})
     add_test(NAME ${name} COMMAND ${target} ${ARGN} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES
-        FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ${_halvane_wine_test_properties})
+endfunction()
+
+# halvane_add_wine_gtest(TARGET): each GoogleTest case of TARGET its own test inside the session,
+# named as GoogleTest names it, so that a failure under Wine names its case. ctest lists the cases
+# through Wine before it runs the tests, again only when TARGET changed; the list's names are in
+# the variable TARGET_TESTS for the files in the folder's TEST_INCLUDE_FILES after it.
+function(halvane_add_wine_gtest target)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+        sh ${HALVANE_WINE_SCRIPT} exec ${HALVANE_WINE_SESSION})
+    # A first listing also makes the Wine prefix, which takes far longer than the listing.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_VALUES
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${_halvane_wine_test_properties})
 endfunction()
 
 # halvane_add_microsoft_runtime_test(NAME FOLDER TARGET [ARGS...]): runs TARGET's copy in FOLDER,
@@ -31,11 +46,39 @@ function(halvane_add_microsoft_runtime_test name folder target)
                          ${folder}/${name}.loaddll.log ${folder}/$<TARGET_FILE_NAME:${target}> ${ARGN}
                  WORKING_DIRECTORY ${folder})
     else()
-        add_test(NAME ${name}
-                 COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${name}: Microsoft's runtime DLLs "
-                         "(${HALVANE_MICROSOFT_RUNTIME_PACKAGE}) could not be had")
+        _halvane_microsoft_runtime_missing(${name})
     endif()
     set_tests_properties(${name} PROPERTIES
-        FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 600
-        SKIP_REGULAR_EXPRESSION "SKIPPED:")
+        ${_halvane_wine_test_properties} SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endfunction()
+
+function(_halvane_microsoft_runtime_missing name)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${name}: Microsoft's runtime DLLs "
+                     "(${HALVANE_MICROSOFT_RUNTIME_PACKAGE}) could not be had")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endfunction()
+
+# halvane_add_microsoft_runtime_gtest(PREFIX FOLDER TARGET): each case that
+# halvane_add_wine_gtest(TARGET) listed, run again from TARGET's copy in FOLDER against Microsoft's
+# runtime, as its own test named PREFIX followed by the case's name. Without the runtime's DLLs,
+# one test named PREFIX reports itself skipped.
+set(HALVANE_MICROSOFT_RUNTIME_CASES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/microsoft-runtime-cases.cmake)
+function(halvane_add_microsoft_runtime_gtest prefix folder target)
+    if(NOT HALVANE_MICROSOFT_RUNTIME_DIR)
+        _halvane_microsoft_runtime_missing(${prefix})
+        return()
+    endif()
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_microsoft_runtime_cases.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(cases \"\${${target}_TESTS}\")
+set(prefix [==[${prefix}]==])
+set(run_script [==[${HALVANE_MICROSOFT_RUNTIME_SCRIPT}]==])
+set(session [==[${HALVANE_WINE_SESSION}]==])
+set(folder [==[${folder}]==])
+set(program [==[${folder}/$<TARGET_FILE_NAME:${target}>]==])
+set(properties [==[${_halvane_wine_test_properties}]==])
+include([==[${HALVANE_MICROSOFT_RUNTIME_CASES_SCRIPT}]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -3,7 +3,8 @@
 #
 #   wine-test-env.sh start <state-dir>          prefix, X display, wineserver
 #   wine-test-env.sh exec  <state-dir> prog...  run prog under wine64 in that session
-#                                               (usable as CROSSCOMPILING_EMULATOR)
+#                                               (usable as CROSSCOMPILING_EMULATOR; a
+#                                               GoogleTest listing gets POSIX line ends)
 #   wine-test-env.sh stop  <state-dir>          end wineserver and our Xvfb
 #
 # start writes <state-dir>/env.sh (sourceable) and prints the same variables.
@@ -88,6 +89,16 @@ exec)
     # display-less prefix; Wine then spawns a short-lived wineserver itself.
     # shellcheck source=/dev/null
     if [ -f "$state/env.sh" ]; then . "$state/env.sh"; fi
+    case " $* " in
+    *" --gtest_list_tests "*)
+        # GoogleTest's listing is read by ctest, which would take Windows line ends for part of
+        # the names: it comes with POSIX ones.
+        status=0
+        "$WINE" "$@" >"$state/listing" || status=$?
+        tr -d '\r' <"$state/listing"
+        exit $status
+        ;;
+    esac
     exec "$WINE" "$@"
     ;;
 stop)

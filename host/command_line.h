@@ -1,15 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// A command line that halvane-host cannot follow; what() says why.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "command_line_rules.h"
 
 struct HostOptions {
     // A file path, never a name for the library search: a bare NAME becomes ./NAME (on Windows, a
@@ -31,5 +26,5 @@ HostOptions parseCommandLine(int argc, const char* const argv[]);  // throws Usa
 // UTF-16, so that no code page stands between; elsewhere argv as it is.
 std::vector<std::string> programArguments(int argc, char* argv[]);
 
-// What --help prints.
+// What --help prints: the options, the script commands and the exit statuses.
 std::string usageText();

@@ -225,7 +225,7 @@ BakkesMod::Plugin::PluginSettingsWindow& MatchHost::page() {
 
 void MatchHost::report(const pluginsdk::PageFrame& frame) {
     for (const pluginsdk::PageWidget& widget : frame.widgets) log_.widget(widget);
-    if (frame.tooltip) log_.tooltip(*frame.tooltip);
+    if (frame.tooltip) log_.tooltip(frame.tooltip->text);
 }
 
 void MatchHost::drawPage() {

@@ -67,12 +67,10 @@ PagePicture::PagePicture(pluginsdk::SettingsWindowHost& window)
 PagePicture::~PagePicture() {
     state_->window.onRendered({});
     if (state_->backendReady) {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(state_->window.context());
+        pluginsdk::CurrentGuiContext current(state_->window.context());
         OSMesaMakeCurrent(state_->gl, state_->pixels.data(), GL_UNSIGNED_BYTE, state_->width,
                           state_->height);
         ImGui_ImplOpenGL2_Shutdown();
-        ImGui::SetCurrentContext(previous);
     }
     OSMesaDestroyContext(state_->gl);
 }

@@ -21,6 +21,8 @@ inline constexpr char PageName[] = "Pellory";
 inline constexpr char ModeVariable[] = "Halvane_Mode";
 inline constexpr std::array<const char*, 3> RadioLabels = {"Plugin disabled", "Activate sound",
                                                            "Set Window-Focus"};
+inline constexpr std::size_t DisabledRadio = 0;
+inline constexpr std::size_t OnlySoundRadio = 1;
 inline constexpr std::size_t SetFocusRadio = 2;
 // The tooltip of the Set Window-Focus button; the other two have none.
 inline constexpr char FocusNote[] =
@@ -40,6 +42,9 @@ inline constexpr std::array<Switch, 3> Switches = {{
     {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
     {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
 }};
+inline constexpr std::size_t KickoffSwitch = 0;
+inline constexpr std::size_t GameJoinSwitch = 1;
+inline constexpr std::size_t GameStartSwitch = 2;
 
 // The last line, and the only text in a colour of its own.
 inline constexpr char Credit[] = "Made by Dorvick";
@@ -51,6 +56,14 @@ inline constexpr Colour CreditColour = {1.0f, 0.0f, 0.4f, 0.5f};
 // The values the page reads, the mode first and then the switches in drawing order; nullopt for a
 // variable the host does not hold.
 using PageValues = std::array<std::optional<std::int32_t>, 1 + Switches.size()>;
+inline constexpr std::size_t ModeValue = 0;
+constexpr std::size_t switchValue(std::size_t box) {
+    return 1 + box;
+}
+// The variable whose value PageValues holds at `index`.
+constexpr const char* variableAt(std::size_t index) {
+    return index == ModeValue ? ModeVariable : Switches[index - 1].variable;
+}
 
 // The widgets of one frame. The page stops where it finds a variable missing: with no mode it
 // shows nothing, with a switch missing it ends before that switch's box. A mode outside 0 to 2
@@ -58,14 +71,15 @@ using PageValues = std::array<std::optional<std::int32_t>, 1 + Switches.size()>;
 inline std::vector<pluginsdk::PageWidget> widgets(const PageValues& values) {
     using Kind = pluginsdk::PageWidget::Kind;
     std::vector<pluginsdk::PageWidget> widgets;
-    if (!values[0]) return widgets;
-    for (std::size_t mode = 0; mode < RadioLabels.size(); ++mode) {
+    const std::optional<std::int32_t>& mode = values[ModeValue];
+    if (!mode) return widgets;
+    for (std::size_t button = 0; button < RadioLabels.size(); ++button) {
         widgets.push_back(
-            {Kind::RadioButton, RadioLabels[mode], *values[0] == static_cast<std::int32_t>(mode)});
+            {Kind::RadioButton, RadioLabels[button], *mode == static_cast<std::int32_t>(button)});
     }
     widgets.push_back({Kind::Text, SwitchesHeading, false});
     for (std::size_t box = 0; box < Switches.size(); ++box) {
-        const std::optional<std::int32_t>& value = values[1 + box];
+        const std::optional<std::int32_t>& value = values[switchValue(box)];
         if (!value) return widgets;
         widgets.push_back({Kind::Checkbox, Switches[box].label, *value != 0});
     }

@@ -71,7 +71,9 @@ TEST(HostCommands, EachNamedCommandIsSpelledOnceAndItsSyntaxStartsWithItsName) {
     std::set<std::string> names;
     for (const HostCommand& command : hostCommands()) {
         const std::string name = command.name;
-        if (!command.takesVariable) EXPECT_TRUE(names.insert(name).second) << name;
+        if (!command.takesVariable) {
+            EXPECT_TRUE(names.insert(name).second) << name;
+        }
         EXPECT_EQ(std::string(command.syntax).rfind(name, 0), 0u) << command.syntax;
         EXPECT_LE(command.fewestArguments, command.mostArguments) << name;
     }

@@ -2,20 +2,20 @@
 // settings file and Tab completion, that reports a typo and goes on.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#  include <algorithm>
-#  include <filesystem>
-#  include <fstream>
-#  include <sstream>
-#  include <string>
-#  include <utility>
-#  include <vector>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
-#  include "host_commands.h"
-#  include "support/host_terminal.h"
-#  include "support/json_output.h"
-#  include "support/named_case.h"
-#  include "support/test_folder.h"
+#include "host_commands.h"
+#include "module_version.h"
+#include "support/host_terminal.h"
+#include "support/json_output.h"
+#include "support/named_case.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -43,6 +43,7 @@ bool holds(const std::vector<std::string>& objects, const std::string& object) {
 class Console : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (NoTerminalHere) GTEST_SKIP() << NoTerminalHere;
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -78,7 +79,8 @@ TEST_F(Console, AnErrorIsReportedWithItsLineAndTheSessionGoesOn) {
         session({"--json", "--no-config"},
                 {"frobnicate 3\n", "Halvane_Mode 1\n", "onKickOff maybe\n", "onKickOff 1\n"});
     const std::vector<std::string> expected{
-        "loaded Pellory 4.2.0", "error 1 unknown command \"frobnicate\"", "cvar 2 Halvane_Mode 1",
+        "loaded Pellory " HALVANE_MODULE_VERSION, "error 1 unknown command \"frobnicate\"",
+        "cvar 2 Halvane_Mode 1",
         "error 3 malformed value \"maybe\" for onKickOff: it takes a number", "cvar 4 onKickOff 1"};
     EXPECT_EQ(objectsOf(run), expected) << run.output;
     // One prompt before each of the four lines and one before the end of input.
@@ -177,15 +179,17 @@ TEST_F(Console, QuitAndExitEndTheSession) {
         // No end of input: the program ends of itself, or finish waits in vain.
         const ProgramRun run = terminal.finish();
         EXPECT_EQ(run.exitStatus, 0) << run.output;
-        EXPECT_EQ(objectsOf(run), std::vector<std::string>{"loaded Pellory 4.2.0"}) << run.output;
+        EXPECT_EQ(objectsOf(run),
+                  std::vector<std::string>{"loaded Pellory " HALVANE_MODULE_VERSION})
+            << run.output;
     }
 }
 
 TEST_F(Console, ATypoIsAnsweredWithTheCommandItMeant) {
     const ProgramRun run = session({"--json", "--no-config"}, {"onlin on\n", "online on\n"});
     const std::vector<std::string> expected{
-        "loaded Pellory 4.2.0", "error 1 unknown command \"onlin\"; did you mean online?",
-        "online 2 true"};
+        "loaded Pellory " HALVANE_MODULE_VERSION,
+        "error 1 unknown command \"onlin\"; did you mean online?", "online 2 true"};
     EXPECT_EQ(objectsOf(run), expected) << run.output;
 }
 
@@ -210,4 +214,3 @@ TEST_F(Console, CtrlLClearsTheScreenAndLeavesTheLine) {
 }
 
 }  // namespace
-#endif

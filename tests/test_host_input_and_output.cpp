@@ -1,30 +1,34 @@
 // halvane-host's script that cannot be read and output that cannot be written: failures, never a
-// finished match (native builds: the cases need POSIX descriptors and devices).
+// finished match.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#  include <algorithm>
-#  include <filesystem>
-#  include <fstream>
-#  include <functional>
-#  include <string>
-#  include <vector>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
-#  include "script_input.h"
-#  include "support/device_nodes.h"
-#  include "support/host_program.h"
-#  include "support/named_case.h"
-#  include "support/test_folder.h"
+#include "script_input.h"
+#include "support/device_nodes.h"
+#include "support/host_program.h"
+#include "support/named_case.h"
+#include "support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-#  if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool Sanitized = true;  // their runtimes reserve more address space than any limit
-#  else
+#else
 constexpr bool Sanitized = false;
-#  endif
+#endif
+#if defined(_WIN32)
+constexpr bool PosixSystem = false;
+#else
+constexpr bool PosixSystem = true;
+#endif
 
 // Room for the program and its threads, far less than an endless line would take.
 constexpr std::size_t MemoryLimitKiB = std::size_t{1} << 20;
@@ -32,8 +36,9 @@ constexpr std::size_t MemoryLimitKiB = std::size_t{1} << 20;
 struct RunCase {
     // Makes what the run needs in the test's folder and returns the arguments.
     std::function<std::vector<std::string>(const fs::path& folder, HostRunOptions& options)> setUp;
-    std::string error;  // the line on standard error, "{dir}" standing for the folder
+    std::string error;  // the line on standard error, "{script}" standing for script.txt's path
     bool needsAMemoryLimit = false;
+    bool needsPosix = false;  // POSIX descriptors, devices or files
 };
 
 class HostProgramFailure : public ::testing::TestWithParam<NamedCase<RunCase>> {
@@ -56,6 +61,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // The run fails with exit status 1 and says why on standard error.
 TEST_P(HostProgramFailure, IsReportedAndTheRunFails) {
     const RunCase& c = GetParam().row;
+    if (c.needsPosix && !PosixSystem)
+        GTEST_SKIP() << "the case needs POSIX descriptors, devices or files";
     if (c.needsAMemoryLimit && Sanitized) GTEST_SKIP() << "no memory limit under a sanitizer";
     HostRunOptions options;
     options.errorsPath = (dir / "errors.txt").string();
@@ -66,7 +73,7 @@ TEST_P(HostProgramFailure, IsReportedAndTheRunFails) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(errors, line);) lines.push_back(line);
     EXPECT_EQ(run.exitStatus, 1) << ::testing::PrintToString(lines);
-    const std::string expected = replaced(c.error, "{dir}", dir.string());
+    const std::string expected = replaced(c.error, "{script}", (dir / "script.txt").string());
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
         << ::testing::PrintToString(lines) << "\nexpected\n"
         << expected;
@@ -100,14 +107,16 @@ const NamedCase<RunCase> failureCases[] = {
           [](const fs::path&, HostRunOptions&) {
               return std::vector<std::string>{"--no-config", "/proc/self/mem"};
           },
-      .error = "halvane-host: cannot read the script /proc/self/mem: Input/output error"}},
+      .error = "halvane-host: cannot read the script /proc/self/mem: Input/output error",
+      .needsPosix = true}},
     {"AClosedStandardInput",
      {.setUp =
           [](const fs::path&, HostRunOptions& options) {
               options.inputClosed = true;
               return std::vector<std::string>{"--no-config"};
           },
-      .error = "halvane-host: cannot read standard input: it is closed"}},
+      .error = "halvane-host: cannot read standard input: it is closed",
+      .needsPosix = true}},
     {"ALineWithoutEndUnderAMemoryLimit",
      {.setUp =
           [](const fs::path&, HostRunOptions&) {
@@ -115,7 +124,8 @@ const NamedCase<RunCase> failureCases[] = {
           },
       .error = "halvane-host: cannot read the script /dev/zero: its line 1 is longer than " +
                std::to_string(MostScriptLineBytes) + " bytes",
-      .needsAMemoryLimit = true}},
+      .needsAMemoryLimit = true,
+      .needsPosix = true}},
     {"ALineTooLong",
      {.setUp =
           [](const fs::path& folder, HostRunOptions&) {
@@ -124,13 +134,16 @@ const NamedCase<RunCase> failureCases[] = {
                   scriptIn(folder, "Halvane_Mode 1\n" + std::string(MostScriptLineBytes + 1, 'x') +
                                        "\nHalvane_Mode 2\n")};
           },
-      .error = "halvane-host: cannot read the script {dir}/script.txt: its line 2 is longer "
+      .error = "halvane-host: cannot read the script {script}: its line 2 is longer "
                "than " +
                std::to_string(MostScriptLineBytes) + " bytes"}},
     // Output that is lost is no finished match either.
-    {"JsonIntoAFullDevice", {.setUp = intoAFullDevice({"--json", "--no-config"}), .error = Full}},
-    {"TextIntoAFullDevice", {.setUp = intoAFullDevice({"--no-config"}), .error = Full}},
-    {"HelpIntoAFullDevice", {.setUp = intoAFullDevice({"--help"}), .error = Full}},
+    {"JsonIntoAFullDevice",
+     {.setUp = intoAFullDevice({"--json", "--no-config"}), .error = Full, .needsPosix = true}},
+    {"TextIntoAFullDevice",
+     {.setUp = intoAFullDevice({"--no-config"}), .error = Full, .needsPosix = true}},
+    {"HelpIntoAFullDevice",
+     {.setUp = intoAFullDevice({"--help"}), .error = Full, .needsPosix = true}},
     {"AClosedStandardOutput",
      {.setUp =
           [](const fs::path& folder, HostRunOptions& options) {
@@ -138,7 +151,8 @@ const NamedCase<RunCase> failureCases[] = {
               return std::vector<std::string>{"--json", "--no-config",
                                               scriptIn(folder, "Halvane_Mode 1\n")};
           },
-      .error = "halvane-host: cannot write the output: it is closed"}},
+      .error = "halvane-host: cannot write the output: it is closed",
+      .needsPosix = true}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostProgramFailure, ::testing::ValuesIn(failureCases), CaseName());
@@ -158,4 +172,3 @@ TEST(HostProgramScript, ALineOfTheMostBytesAllowedIsRead) {
 }
 
 }  // namespace
-#endif

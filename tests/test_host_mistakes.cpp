@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "module_version.h"
 #include "support/host_program.h"
 #include "support/json_output.h"
 #include "support/named_case.h"
@@ -80,7 +81,7 @@ const NamedCase<SessionCase> sessionCases[] = {
     {"LoadingALoadedPluginIsRefused",
      {.script = "load\n",
       .kinds = {"error", "loaded"},
-      .expected = {"loaded Pellory 4.2.0",
+      .expected = {"loaded Pellory " HALVANE_MODULE_VERSION,
                    "error 1 Halvane is loaded already; reload loads it again"}}},
     {"OnlineAndTheWindowConfirmEachChange",
      {.script = "online on\nonline off\nwindow open\nwindow close\nwindow open Other\n",
@@ -92,8 +93,9 @@ const NamedCase<SessionCase> sessionCases[] = {
     {"AnUnloadConfirmsWhatItUnloadedAndTheModHostsCommandsAreAliases",
      {.script = "unload\nplugin unload halvane\nplugin load HALVANE\nplugin reload halvane\n",
       .kinds = {"unloaded", "loaded", "error"},
-      .expected = {"loaded Pellory 4.2.0", "unloaded 1 Pellory", "unloaded 2 null",
-                   "loaded 3 Pellory 4.2.0", "loaded 4 Pellory 4.2.0"},
+      .expected = {"loaded Pellory " HALVANE_MODULE_VERSION, "unloaded 1 Pellory",
+                   "unloaded 2 null", "loaded 3 Pellory " HALVANE_MODULE_VERSION,
+                   "loaded 4 Pellory " HALVANE_MODULE_VERSION},
       .exitStatus = 0}},
     {"QuitEndsTheSessionAsTheEndOfTheScriptDoes",
      {.script = "fire start\nquit\nfire start\n",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "module_version.h"
 #include "observation_log.h"
 #include "support/json_output.h"
 #include "support/named_case.h"
@@ -49,7 +50,7 @@ TEST(HostObservations, EachObjectCarriesTheScriptLineThatCausedItAndOthersNone) 
     std::ostringstream out;
     std::ostringstream errors;
     ObservationLog log(out, errors, OutputFormat::Json);
-    log.loaded("Pellory", "4.2.0", "./Halvane.so", "config.cfg");
+    log.loaded("Pellory", HALVANE_MODULE_VERSION, "./Halvane.so", "config.cfg");
     log.settingsError("config.cfg", 2, "expected NAME VALUE");
     {
         const ObservationLog::ScriptLine line(log, 7);

@@ -1,37 +1,35 @@
 // halvane-host's picture of the settings page, through the real program (native builds only).
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#  include <fcntl.h>
-#  include <imgui.h>
-#  include <poll.h>
-#  include <stb/stb_image.h>
-#  include <sys/socket.h>
-#  include <sys/stat.h>
-#  include <sys/un.h>
-#  include <unistd.h>
+#include <fcntl.h>
+#include <imgui.h>
+#include <poll.h>
+#include <stb/stb_image.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
-#  include <algorithm>
-#  include <atomic>
-#  include <cfloat>
-#  include <filesystem>
-#  include <functional>
-#  include <fstream>
-#  include <set>
-#  include <sstream>
-#  include <string>
-#  include <thread>
-#  include <vector>
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
-#  include "expected_page.h"
-#  include "pluginsdk/host/gui_internals.h"
-#  include "pluginsdk/host/plugin_host.h"
-#  include "pluginsdk/host/settings_host.h"
-#  include "support/device_nodes.h"
-#  include "support/host_program.h"
-#  include "support/module_files.h"
-#  include "support/named_case.h"
-#  include "support/test_folder.h"
+#include "expected_page.h"
+#include "pluginsdk/host/plugin_host.h"
+#include "pluginsdk/host/settings_host.h"
+#include "support/device_nodes.h"
+#include "support/host_program.h"
+#include "support/module_files.h"
+#include "support/named_case.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -83,50 +81,46 @@ bool looksLikeTheCredit(const unsigned char* pixel) {
     return red > 2 * green + 40 && blue > green + 20 && red > blue;
 }
 
-bool contains(const pluginsdk::gui::Rect& rect, ImVec2 point) {
-    return point.x >= rect.min.x && point.y >= rect.min.y && point.x < rect.max.x &&
-           point.y < rect.max.y;
+bool contains(const pluginsdk::ScreenRect& rect, ImVec2 point) {
+    return point.x >= rect.left && point.y >= rect.top && point.x < rect.right &&
+           point.y < rect.bottom;
 }
 
 // Where the page draws what the pictures are checked for, found by drawing it in this process
 // with the same settings window the program uses.
 struct PageLayout {
-    pluginsdk::gui::Rect credit;   // the credit line's glyphs
-    ImVec2 mouse;                  // over the hovered button
-    pluginsdk::gui::Rect tooltip;  // the hovered button's tooltip
+    pluginsdk::ScreenRect credit;   // the credit line's text
+    ImVec2 mouse;                   // over the hovered button
+    pluginsdk::ScreenRect tooltip;  // the hovered button's tooltip
     float lineHeight = 0.0f;
 };
 
 PageLayout layoutOfThePage() {
     pluginsdk::PluginHost host;
     host.load(halvaneModulePath());
-    host.console().set("Halvane_Mode", "2");
+    host.console().set(expected_page::ModeVariable, "2");
     BakkesMod::Plugin::PluginSettingsWindow& page = *host.settingsWindow();
     pluginsdk::SettingsWindowHost window(page.getDisplayName());
     window.attach(page);
-    window.frame(page);
 
     PageLayout layout;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(window.context());
     const ImU32 credit = ImGui::ColorConvertFloat4ToU32(CreditColour);
-    layout.credit = {{FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX}};
-    for (const ImDrawVert& vertex :
-         pluginsdk::gui::drawList(page.getDisplayName().c_str())->VtxBuffer) {
-        if (vertex.col != credit) continue;
-        layout.credit.min = {std::min(layout.credit.min.x, vertex.pos.x),
-                             std::min(layout.credit.min.y, vertex.pos.y)};
-        layout.credit.max = {std::max(layout.credit.max.x, vertex.pos.x),
-                             std::max(layout.credit.max.y, vertex.pos.y)};
+    layout.credit = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    window.frame(page);
+    for (const pluginsdk::DrawnText& text : window.texts()) {
+        if (text.colour != credit) continue;
+        layout.credit = {std::min(layout.credit.left, text.area.left),
+                         std::min(layout.credit.top, text.area.top),
+                         std::max(layout.credit.right, text.area.right),
+                         std::max(layout.credit.bottom, text.area.bottom)};
     }
-    layout.lineHeight = ImGui::GetFrameHeight();
-    ImGui::SetCurrentContext(previous);
-
-    window.hover(page, HoveredLabel);
-    ImGui::SetCurrentContext(window.context());
-    layout.mouse = ImGui::GetIO().MousePos;
-    layout.tooltip = pluginsdk::gui::window(pluginsdk::gui::TooltipWindowName).value().rect;
-    ImGui::SetCurrentContext(previous);
+    const auto hovered = window.hover(page, HoveredLabel);
+    if (hovered && hovered->tooltip) layout.tooltip = hovered->tooltip->area;
+    {
+        pluginsdk::CurrentGuiContext current(window.context());
+        layout.lineHeight = ImGui::GetFrameHeight();
+        layout.mouse = ImGui::GetIO().MousePos;
+    }
     host.unload();
     return layout;
 }
@@ -222,8 +216,8 @@ TEST_F(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
     ASSERT_EQ(withTooltip.rgb.size(), withoutTooltip.rgb.size());
 
     // The credit's colour shows where the credit line stands, and nowhere else.
-    const pluginsdk::gui::Rect creditArea{{layout.credit.min.x - 1, layout.credit.min.y - 1},
-                                          {layout.credit.max.x + 1, layout.credit.max.y + 1}};
+    const pluginsdk::ScreenRect creditArea{layout.credit.left - 1, layout.credit.top - 1,
+                                           layout.credit.right + 1, layout.credit.bottom + 1};
     int creditInside = 0;
     int creditOutside = 0;
     // The tooltip covers its own rectangle; elsewhere only the hovered button's line changes.
@@ -250,8 +244,8 @@ TEST_F(HostProgramPicture, DrawsThePageOpaqueAndTheTooltipWhenHovered) {
     EXPECT_GT(tooltipChanged, tooltipArea / 2) << "the tooltip is drawn where it belongs";
     EXPECT_EQ(changedElsewhere, 0);
     // Near the hovered button: the tooltip starts just below the mouse.
-    EXPECT_GT(layout.tooltip.min.y, layout.mouse.y);
-    EXPECT_LT(layout.tooltip.min.y, layout.mouse.y + 2 * layout.lineHeight);
+    EXPECT_GT(layout.tooltip.top, layout.mouse.y);
+    EXPECT_LT(layout.tooltip.top, layout.mouse.y + 2 * layout.lineHeight);
 }
 
 TEST_F(HostProgramPicture, AWriteThatFailsIsReportedAndTheRunFails) {
@@ -418,9 +412,9 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(HostProgramPicture, APictureThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
-#  if defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the thread sanitizer's own runtime fails under a limit on file sizes";
-#  endif
+#endif
     const fs::path old = dir / "page.png";
     std::ofstream(old, std::ios::binary) << "the old picture";
     HostRunOptions options;
@@ -437,4 +431,3 @@ TEST_F(HostProgramPicture, APictureThatCannotBeWrittenWholeLeavesTheOldFileAsItW
 }
 
 }  // namespace
-#endif

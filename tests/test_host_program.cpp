@@ -2,13 +2,13 @@
 // checked by its JSON lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "module_version.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/native_path.h"
 #include "support/host_program.h"
@@ -31,19 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, HostProgram,
                          ::testing::ValuesIn(loadScenarios(HALVANE_SCENARIOS_DIR,
                                                            HALVANE_SCENARIOS_NAME)),
                          [](const auto& test) { return test.param.name; });
-
-// The reader's line for a value the console kept within a bound.
-TEST(HostProgramText, SaysWhenAValueWasClamped) {
-    const fs::path script = testFolder("halvane-host-test-clamped.txt");
-    std::ofstream(script) << "onGameStart 7\n";
-    const ProgramRun run = runHostProgram({"--no-config", script.string()}, "", {});
-    fs::remove(script);
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_NE(
-        std::find(run.lines.begin(), run.lines.end(), "cvar onGameStart = 1 (clamped from 7)"),
-        run.lines.end())
-        << ::testing::PrintToString(run.lines);
-}
 
 // The bundled example does what its comments say.
 TEST(HostProgramExample, ShowsBothReactionsAndTheNote) {
@@ -101,8 +88,9 @@ TEST(HostProgramPaths, ReachFilesUnderAFolderNamedInCyrillic) {
         }
         seen.push_back(summaryOf(*object));
     }
-    const std::vector<std::string> expected{"loaded Pellory 4.2.0", "cvar onKickOff 1",
-                                            "cvar 1 onKickOff 1", "cvar 2 onGameJoin 1"};
+    const std::vector<std::string> expected{"loaded Pellory " HALVANE_MODULE_VERSION,
+                                            "cvar onKickOff 1", "cvar 1 onKickOff 1",
+                                            "cvar 2 onGameJoin 1"};
     EXPECT_EQ(seen, expected);
     std::ifstream saved(config, std::ios::binary);
     std::stringstream text;

@@ -1,17 +1,16 @@
 // A thousand reloads in halvane-host on Windows: after every unload the module is no longer
 // mapped into the host's process, and after the first load the host's handles and memory stay
 // flat. The host is driven through pipes, a command at a time, and looked at between commands.
-#if defined(_WIN32) && defined(_MSC_VER)
-#  include <gtest/gtest.h>
+#include <gtest/gtest.h>
 
-#  include <string>
-#  include <vector>
+#include <string>
+#include <vector>
 
-#  include <windows.h>
+#include <windows.h>
 
-#  include <tlhelp32.h>
+#include <tlhelp32.h>
 
-#  include "support/module_files.h"
+#include "support/module_files.h"
 
 namespace {
 
@@ -209,4 +208,3 @@ TEST(HostReloads, AThousandReloadsUnmapTheModuleEachTimeAndKeepTheHostsFootprint
     RecordProperty("private_bytes", std::to_string(afterFirstRound.privateBytes) + " -> " +
                                         std::to_string(last.privateBytes));
 }
-#endif

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expected_page.h"
+#include "module_version.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 
@@ -18,7 +19,7 @@ TEST(RegistrationRecord, DescribesHalvaneFieldByField) {
     EXPECT_EQ(record->typeFlags, 1);
     EXPECT_STREQ(record->className, "Halvane");
     EXPECT_STREQ(record->displayName, expected_page::PageName);
-    EXPECT_STREQ(record->versionText, "4.2.0");
+    EXPECT_STREQ(record->versionText, HALVANE_MODULE_VERSION);
     ASSERT_NE(record->sourceFile, nullptr);
     const std::string source = record->sourceFile;
     EXPECT_NE(source.find("Halvane.cpp"), std::string::npos) << source;

@@ -2,18 +2,19 @@
 
 #include <imgui.h>
 
+#include <cctype>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "expected_page.h"
 #include "pluginsdk/host/fault_plan.h"
-#include "pluginsdk/host/gui_internals.h"
 #include "pluginsdk/host/settings_host.h"
-#include "support/drawn_text.h"
 #include "support/hosted_halvane.h"
 #include "support/named_case.h"
 
+using pluginsdk::DrawnText;
 using pluginsdk::PageFrame;
 using pluginsdk::PageWidget;
 using Kind = pluginsdk::PageWidget::Kind;
@@ -25,17 +26,118 @@ void PrintTo(const PageWidget& widget, std::ostream* out) {
 }
 }  // namespace pluginsdk
 
+// Every position and count below comes from the expected page, so that a widget added to it is
+// reported as a widget the page does not show, and moves no other test's indices.
 namespace {
 
 using expected_page::FocusNote;
+using expected_page::ModeValue;
 using expected_page::PageName;
+using expected_page::PageValues;
+using expected_page::RadioLabels;
 using expected_page::Switches;
+using expected_page::switchValue;
 
-const ImVec4 CreditColour(expected_page::CreditColour.red, expected_page::CreditColour.green,
-                          expected_page::CreditColour.blue, expected_page::CreditColour.alpha);
-constexpr const char* DisabledLabel = expected_page::RadioLabels[0];
-constexpr const char* OnlySoundLabel = expected_page::RadioLabels[1];
-constexpr const char* SetFocusLabel = expected_page::RadioLabels[2];
+constexpr std::size_t VariableCount = PageValues{}.size();
+
+std::uint32_t packed(const expected_page::Colour& colour) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(colour.red, colour.green, colour.blue, colour.alpha));
+}
+const std::uint32_t CreditColour = packed(expected_page::CreditColour);
+
+// The mode each of these buttons selects is its place among the radio buttons.
+constexpr std::int32_t DisabledMode = static_cast<std::int32_t>(expected_page::DisabledRadio);
+constexpr std::int32_t OnlySoundMode = static_cast<std::int32_t>(expected_page::OnlySoundRadio);
+constexpr std::int32_t SetFocusMode = static_cast<std::int32_t>(expected_page::SetFocusRadio);
+constexpr const char* OnlySoundLabel = RadioLabels[OnlySoundMode];
+constexpr const char* SetFocusLabel = RadioLabels[SetFocusMode];
+
+PageValues everyValueAt(std::int32_t value) {
+    PageValues values;
+    values.fill(value);
+    return values;
+}
+
+// What a fresh plugin's page shows: every variable at its default.
+const PageValues Defaults = everyValueAt(0);
+const std::vector<PageWidget> fullPage = expected_page::widgets(Defaults);
+
+PageValues withMode(std::int32_t mode) {
+    PageValues values = Defaults;
+    values[ModeValue] = mode;
+    return values;
+}
+
+std::vector<bool> radioStates(const std::vector<PageWidget>& widgets) {
+    std::vector<bool> states;
+    for (const auto& widget : widgets) {
+        if (widget.kind == Kind::RadioButton) states.push_back(widget.state);
+    }
+    return states;
+}
+
+// What was drawn in the colour, its runs of text one after the other.
+std::string textInColour(const std::vector<DrawnText>& texts, std::uint32_t colour) {
+    std::string text;
+    for (const DrawnText& drawn : texts) {
+        if (drawn.colour == colour) text += drawn.text;
+    }
+    return text;
+}
+
+// Lines of text from top to bottom, each with its runs from left to right.
+std::vector<std::vector<DrawnText>> linesOf(const std::vector<DrawnText>& texts) {
+    std::vector<std::vector<DrawnText>> lines;
+    for (const DrawnText& text : texts) {
+        if (lines.empty() || lines.back().front().area.top != text.area.top) lines.emplace_back();
+        lines.back().push_back(text);
+    }
+    return lines;
+}
+
+std::vector<std::vector<std::string>> textsOf(const std::vector<std::vector<DrawnText>>& lines) {
+    std::vector<std::vector<std::string>> texts;
+    for (const auto& line : lines) {
+        texts.emplace_back();
+        for (const DrawnText& text : line) texts.back().push_back(text.text);
+    }
+    return texts;
+}
+
+// The lines of the expected page: the radio buttons side by side, the heading, a line for each
+// switch, the credit.
+constexpr std::size_t ModeLine = 0;
+constexpr std::size_t HeadingLine = 1;
+constexpr std::size_t switchLine(std::size_t box) {
+    return 2 + box;
+}
+constexpr std::size_t CreditLine = switchLine(Switches.size());
+
+std::vector<std::vector<std::string>> expectedLines() {
+    std::vector<std::vector<std::string>> lines(CreditLine + 1);
+    lines[ModeLine].assign(RadioLabels.begin(), RadioLabels.end());
+    lines[HeadingLine] = {expected_page::SwitchesHeading};
+    for (std::size_t box = 0; box < Switches.size(); ++box)
+        lines[switchLine(box)] = {Switches[box].label};
+    lines[CreditLine] = {expected_page::Credit};
+    return lines;
+}
+
+// A label as a test name: its words run together, each capitalised.
+std::string caseName(const std::string& label) {
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : label) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
+    return name;
+}
 
 // Halvane's page in the host's settings window, with every value the host stores recorded.
 class SettingsPage : public HostedHalvane {
@@ -50,214 +152,153 @@ protected:
 
     BakkesMod::Plugin::PluginSettingsWindow& page() { return *host.settingsWindow(); }
 
-    std::vector<bool> radioStates(const PageFrame& frame) {
-        std::vector<bool> states;
-        for (const auto& widget : frame.widgets) {
-            if (widget.kind == Kind::RadioButton) states.push_back(widget.state);
+    // Each value through the console, as a player types it.
+    void setAll(const PageValues& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (values[i]) set(expected_page::variableAt(i), *values[i]);
         }
-        return states;
-    }
-
-    // The vertices the page's window drew in the given colour.
-    int verticesInColour(const ImVec4& colour) {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(window.context());
-        const ImU32 packed = ImGui::ColorConvertFloat4ToU32(colour);
-        int count = 0;
-        for (const ImDrawVert& vertex : pluginsdk::gui::drawList(PageName)->VtxBuffer) {
-            if (vertex.col == packed) ++count;
-        }
-        ImGui::SetCurrentContext(previous);
-        return count;
-    }
-
-    // The page's lines of text from top to bottom, each with its runs from left to right.
-    std::vector<std::vector<DrawnText>> drawnLines() {
-        std::vector<std::vector<DrawnText>> lines;
-        for (const DrawnText& text : drawnTexts(window.context(), PageName)) {
-            if (lines.empty() || lines.back().front().top != text.top) lines.emplace_back();
-            lines.back().push_back(text);
-        }
-        return lines;
-    }
-
-    ImU32 packed(const ImVec4& colour) {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(window.context());
-        const ImU32 value = ImGui::ColorConvertFloat4ToU32(colour);
-        ImGui::SetCurrentContext(previous);
-        return value;
     }
 
     pluginsdk::SettingsWindowHost window{PageName};
     std::vector<std::string> written;
 };
 
-std::vector<std::string> textsOf(const std::vector<DrawnText>& line) {
-    std::vector<std::string> texts;
-    for (const DrawnText& text : line) texts.push_back(text.text);
-    return texts;
-}
-
-// Every variable at its default.
-const std::vector<PageWidget> fullPage = expected_page::widgets({0, 0, 0, 0});
-
 struct RadioCase {
-    int modeBefore;
-    const char* label;
-    const char* written;
-    std::vector<bool> drawnInTheClickFrame;
-    std::vector<bool> drawnAfter;
+    std::int32_t modeBefore;
+    std::int32_t clicked;  // the mode of the button clicked
 };
+
+// In the click's own frame the buttons up to the one clicked show the mode from before the click,
+// and the buttons after it compare against the mode the click wrote.
+std::vector<bool> statesInTheClickFrame(std::int32_t modeBefore, std::int32_t clicked) {
+    std::vector<bool> states = radioStates(expected_page::widgets(withMode(modeBefore)));
+    const std::vector<bool> after = radioStates(expected_page::widgets(withMode(clicked)));
+    for (auto button = static_cast<std::size_t>(clicked) + 1; button < states.size(); ++button)
+        states[button] = after[button];
+    return states;
+}
 
 class RadioClicks : public SettingsPage,
                     public ::testing::WithParamInterface<NamedCase<RadioCase>> {};
 
 const NamedCase<RadioCase> radioCases[] = {
-    {"DisableFromSetFocus",
-     {.modeBefore = 2,
-      .label = DisabledLabel,
-      .written = "0",
-      .drawnInTheClickFrame = {false, false, false},
-      .drawnAfter = {true, false, false}}},
-    {"OnlySoundFromDisabled",
-     {.modeBefore = 0,
-      .label = OnlySoundLabel,
-      .written = "1",
-      .drawnInTheClickFrame = {true, false, false},
-      .drawnAfter = {false, true, false}}},
-    {"OnlySoundFromSetFocus",
-     {.modeBefore = 2,
-      .label = OnlySoundLabel,
-      .written = "1",
-      .drawnInTheClickFrame = {false, false, false},
-      .drawnAfter = {false, true, false}}},
-    {"SetFocusFromOnlySound",
-     {.modeBefore = 1,
-      .label = SetFocusLabel,
-      .written = "2",
-      .drawnInTheClickFrame = {false, true, false},
-      .drawnAfter = {false, false, true}}},
-    {"SelectedAgain",
-     {.modeBefore = 2,
-      .label = SetFocusLabel,
-      .written = "2",
-      .drawnInTheClickFrame = {false, false, true},
-      .drawnAfter = {false, false, true}}},
-    {"FromAnUnknownMode",
-     {.modeBefore = 5,
-      .label = OnlySoundLabel,
-      .written = "1",
-      .drawnInTheClickFrame = {false, false, false},
-      .drawnAfter = {false, true, false}}},
+    {"DisableFromSetFocus", {.modeBefore = SetFocusMode, .clicked = DisabledMode}},
+    {"OnlySoundFromDisabled", {.modeBefore = DisabledMode, .clicked = OnlySoundMode}},
+    {"OnlySoundFromSetFocus", {.modeBefore = SetFocusMode, .clicked = OnlySoundMode}},
+    {"SetFocusFromOnlySound", {.modeBefore = OnlySoundMode, .clicked = SetFocusMode}},
+    {"SelectedAgain", {.modeBefore = SetFocusMode, .clicked = SetFocusMode}},
+    {"FromAnUnknownMode", {.modeBefore = 5, .clicked = OnlySoundMode}},
 };
 
-// Each widget that writes a variable when clicked.
+// Each widget that writes a variable when clicked: the radio buttons the mode, each check box its
+// switch.
 struct WriteCase {
-    const char* label;
-    const char* variable;
+    std::string label;
+    std::string variable;
 };
 
-const NamedCase<WriteCase> writeCases[] = {
-    {"PluginDisabled", {.label = DisabledLabel, .variable = expected_page::ModeVariable}},
-    {"ActivateSound", {.label = OnlySoundLabel, .variable = expected_page::ModeVariable}},
-    {"SetWindowFocus", {.label = SetFocusLabel, .variable = expected_page::ModeVariable}},
-    {"OnKickoffCountdown", {.label = Switches[0].label, .variable = Switches[0].variable}},
-    {"OnJoiningCountdown", {.label = Switches[1].label, .variable = Switches[1].variable}},
-    {"OnGameStart", {.label = Switches[2].label, .variable = Switches[2].variable}},
-};
+std::vector<WriteCase> widgetsThatWrite() {
+    std::vector<WriteCase> cases;
+    for (const char* label : RadioLabels) cases.push_back({label, expected_page::ModeVariable});
+    for (const auto& box : Switches) cases.push_back({box.label, box.variable});
+    return cases;
+}
 
-class FailingWrites : public SettingsPage,
-                      public ::testing::WithParamInterface<NamedCase<WriteCase>> {};
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
-// Named after the variable that is missing.
-struct MissingCase {
-    std::size_t widgetsLeft;  // how much of the full page is still drawn
-};
+class FailingWrites : public SettingsPage, public ::testing::WithParamInterface<WriteCase> {};
 
-class MissingVariable : public SettingsPage,
-                        public ::testing::WithParamInterface<NamedCase<MissingCase>> {};
+std::string labelName(const ::testing::TestParamInfo<WriteCase>& test) {
+    return caseName(test.param.label);
+}
+
+// Where PageValues holds the variable that is missing.
+class MissingVariable : public SettingsPage, public ::testing::WithParamInterface<std::size_t> {};
+
+std::string variableName(const ::testing::TestParamInfo<std::size_t>& test) {
+    return expected_page::variableAt(test.param);
+}
 
 }  // namespace
 
 TEST_F(SettingsPage, ShowsTheModeTheSwitchesAndTheCredit) {
-    set("Halvane_Mode", 1);
-    set("onGameJoin", 1);
-    std::vector<PageWidget> expected = fullPage;
-    expected[0].state = false;
-    expected[1].state = true;
-    expected[5].state = true;
-    EXPECT_EQ(window.frame(page()).widgets, expected);
+    PageValues values = withMode(OnlySoundMode);
+    values[switchValue(expected_page::GameJoinSwitch)] = 1;
+    setAll(values);
+    const PageFrame frame = window.frame(page());
+    EXPECT_EQ(frame.widgets, expected_page::widgets(values));
     // The credit, and nothing else, in the credit colour.
-    std::string inCreditColour;
-    for (const DrawnText& text : drawnTexts(window.context(), PageName)) {
-        if (text.colour == packed(CreditColour)) inCreditColour += text.text;
-    }
-    EXPECT_EQ(inCreditColour, expected_page::Credit);
+    EXPECT_EQ(textInColour(window.texts(), CreditColour), expected_page::Credit);
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
 }
 
-// Where the page puts its widgets, from where their texts stand in the window: the three radio
-// buttons on one line, an empty line, the heading, each check box on a line of its own, an empty
-// line, the credit.
+// Where the page puts its widgets, from where their texts stand in the window: the radio buttons
+// on one line, an empty line, the heading, each check box on a line of its own, an empty line,
+// the credit.
 TEST_F(SettingsPage, LaysOutTheModeOnOneLineAndEachSwitchOnItsOwn) {
     window.frame(page());
-    const auto lines = drawnLines();
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(textsOf(lines[0]),
-              (std::vector<std::string>{DisabledLabel, OnlySoundLabel, SetFocusLabel}));
-    EXPECT_EQ(textsOf(lines[1]), std::vector<std::string>{expected_page::SwitchesHeading});
-    EXPECT_EQ(textsOf(lines[2]), std::vector<std::string>{Switches[0].label});
-    EXPECT_EQ(textsOf(lines[3]), std::vector<std::string>{Switches[1].label});
-    EXPECT_EQ(textsOf(lines[4]), std::vector<std::string>{Switches[2].label});
-    EXPECT_EQ(textsOf(lines[5]), std::vector<std::string>{expected_page::Credit});
+    const auto lines = linesOf(window.texts());
+    ASSERT_EQ(textsOf(lines), expectedLines());
 
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(window.context());
-    const float font = ImGui::GetFontSize();
-    const float spacing = ImGui::GetStyle().ItemSpacing.y;
-    const float padding = ImGui::GetStyle().FramePadding.y;
-    const ImVec4 textColour = ImGui::GetStyle().Colors[ImGuiCol_Text];
-    ImGui::SetCurrentContext(previous);
+    float font = 0.0f;
+    float spacing = 0.0f;
+    float padding = 0.0f;
+    std::uint32_t textColour = 0;
+    {
+        pluginsdk::CurrentGuiContext current(window.context());
+        font = ImGui::GetFontSize();
+        spacing = ImGui::GetStyle().ItemSpacing.y;
+        padding = ImGui::GetStyle().FramePadding.y;
+        textColour = ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_Text]);
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const ImU32 expected = packed(i == 5 ? CreditColour : textColour);
+        const std::uint32_t expected = i == CreditLine ? CreditColour : textColour;
         for (const DrawnText& text : lines[i]) EXPECT_EQ(text.colour, expected) << text.text;
     }
     // A widget's label stands the frame padding below its top; a line of text at its top.
     const float framed = font + 2.0f * padding;
     const float emptyLine = font + spacing;
-    auto widgetTop = [&](std::size_t line) { return lines[line].front().top - padding; };
-    auto textTop = [&](std::size_t line) { return lines[line].front().top; };
+    auto widgetTop = [&](std::size_t line) { return lines[line].front().area.top - padding; };
+    auto textTop = [&](std::size_t line) { return lines[line].front().area.top; };
+    auto left = [&](std::size_t line, std::size_t run) { return lines[line][run].area.left; };
+    const std::size_t lastSwitch = switchLine(Switches.size() - 1);
 
-    EXPECT_NEAR(textTop(1) - (widgetTop(0) + framed), spacing + emptyLine, 0.5f);
-    EXPECT_NEAR(widgetTop(2) - (textTop(1) + font), spacing, 0.5f);
-    EXPECT_NEAR(widgetTop(3) - widgetTop(2), framed + spacing, 0.5f);
-    EXPECT_NEAR(widgetTop(4) - widgetTop(3), framed + spacing, 0.5f);
-    EXPECT_NEAR(textTop(5) - (widgetTop(4) + framed), spacing + emptyLine, 0.5f);
+    EXPECT_NEAR(textTop(HeadingLine) - (widgetTop(ModeLine) + framed), spacing + emptyLine, 0.5f);
+    EXPECT_NEAR(widgetTop(switchLine(0)) - (textTop(HeadingLine) + font), spacing, 0.5f);
+    for (std::size_t box = 1; box < Switches.size(); ++box) {
+        EXPECT_NEAR(widgetTop(switchLine(box)) - widgetTop(switchLine(box - 1)), framed + spacing,
+                    0.5f)
+            << Switches[box].label;
+    }
+    EXPECT_NEAR(textTop(CreditLine) - (widgetTop(lastSwitch) + framed), spacing + emptyLine, 0.5f);
     // One left edge for the lines, and the radio buttons side by side.
-    for (std::size_t line = 2; line <= 4; ++line)
-        EXPECT_EQ(lines[line].front().left, lines[0].front().left);
-    EXPECT_EQ(lines[1].front().left, lines[5].front().left);
-    EXPECT_LT(lines[0][0].left, lines[0][1].left);
-    EXPECT_LT(lines[0][1].left, lines[0][2].left);
+    for (std::size_t box = 0; box < Switches.size(); ++box)
+        EXPECT_EQ(left(switchLine(box), 0), left(ModeLine, 0)) << Switches[box].label;
+    EXPECT_EQ(left(HeadingLine, 0), left(CreditLine, 0));
+    for (std::size_t button = 1; button < RadioLabels.size(); ++button)
+        EXPECT_LT(left(ModeLine, button - 1), left(ModeLine, button)) << RadioLabels[button];
 }
 
 TEST_P(RadioClicks, WriteTheirModeThroughTheHostAndRedrawFromIt) {
     const RadioCase& c = GetParam().row;
-    set("Halvane_Mode", c.modeBefore);
+    set(expected_page::ModeVariable, c.modeBefore);
     written.clear();
 
-    auto clickFrame = window.click(page(), c.label);
+    auto clickFrame = window.click(page(), RadioLabels[static_cast<std::size_t>(c.clicked)]);
     ASSERT_TRUE(clickFrame);
-    EXPECT_EQ(written, (std::vector<std::string>{std::string("Halvane_Mode=") + c.written}));
-    EXPECT_EQ(radioStates(*clickFrame), c.drawnInTheClickFrame);
-    EXPECT_EQ(radioStates(window.frame(page())), c.drawnAfter);
+    EXPECT_EQ(written, (std::vector<std::string>{std::string(expected_page::ModeVariable) + "=" +
+                                                 std::to_string(c.clicked)}));
+    EXPECT_EQ(radioStates(clickFrame->widgets), statesInTheClickFrame(c.modeBefore, c.clicked));
+    EXPECT_EQ(radioStates(window.frame(page()).widgets),
+              radioStates(expected_page::widgets(withMode(c.clicked))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RadioClicks, ::testing::ValuesIn(radioCases), CaseName());
 
 TEST_F(SettingsPage, AModeClickReachesThePluginThroughItsCallback) {
-    set("onGameJoin", 1);
+    set(Switches[expected_page::GameJoinSwitch].variable, 1);
     ASSERT_TRUE(window.click(page(), SetFocusLabel));
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_TRUE(rig.gameWindowInFront());
@@ -279,9 +320,9 @@ TEST_F(SettingsPage, ACheckBoxWritesTheOppositeOfWhatItShowed) {
 }
 
 TEST_F(SettingsPage, ATickedSwitchReachesThePluginThroughItsCallback) {
-    set("Halvane_Mode", 1);
+    set(expected_page::ModeVariable, OnlySoundMode);
     host.game().setOnline(true);
-    ASSERT_TRUE(window.click(page(), Switches[0].label));
+    ASSERT_TRUE(window.click(page(), Switches[expected_page::KickoffSwitch].label));
     fire(GameFacts::KickoffCountdownBegins);
     fire(GameFacts::OnlineJoinStarts);
     EXPECT_EQ(seen().focusMessages, 1);
@@ -290,8 +331,10 @@ TEST_F(SettingsPage, ATickedSwitchReachesThePluginThroughItsCallback) {
 TEST_F(SettingsPage, OnlyTheSetFocusButtonCarriesTheFullscreenNote) {
     auto focus = window.hover(page(), SetFocusLabel);
     ASSERT_TRUE(focus);
-    EXPECT_EQ(focus->tooltip, std::optional<std::string>(FocusNote));
-    for (const char* label : {DisabledLabel, OnlySoundLabel}) {
+    ASSERT_TRUE(focus->tooltip);
+    EXPECT_EQ(focus->tooltip->text, FocusNote);
+    for (const char* label : RadioLabels) {
+        if (label == SetFocusLabel) continue;
         auto frame = window.hover(page(), label);
         ASSERT_TRUE(frame) << label;
         EXPECT_FALSE(frame->tooltip) << label;
@@ -305,39 +348,61 @@ TEST_F(SettingsPage, EachCheckBoxShowsItsOwnTooltip) {
     for (const auto& c : Switches) {
         auto frame = window.hover(page(), c.label);
         ASSERT_TRUE(frame) << c.label;
-        EXPECT_EQ(frame->tooltip, std::optional<std::string>(c.tooltip));
+        ASSERT_TRUE(frame->tooltip) << c.label;
+        EXPECT_EQ(frame->tooltip->text, c.tooltip);
     }
+}
+
+// A tooltip is its own window, over the page and below the mouse.
+TEST_F(SettingsPage, ATooltipStandsBelowTheMouseInFrontOfThePage) {
+    auto frame = window.hover(page(), SetFocusLabel);
+    ASSERT_TRUE(frame && frame->tooltip);
+    const pluginsdk::ScreenRect area = frame->tooltip->area;
+    float mouseY = 0.0f;
+    {
+        pluginsdk::CurrentGuiContext current(window.context());
+        mouseY = ImGui::GetIO().MousePos.y;
+    }
+    EXPECT_GT(area.top, mouseY);
+    EXPECT_GT(area.right - area.left, 0.0f);
+    EXPECT_GT(area.bottom - area.top, 0.0f);
+    // The page's own texts are what they are without the tooltip.
+    const auto withTooltip = textsOf(linesOf(window.texts()));
+    window.moveMouseAway();
+    window.frame(page());
+    EXPECT_EQ(withTooltip, textsOf(linesOf(window.texts())));
 }
 
 TEST_P(MissingVariable, EndsThePageWhereTheVariableWouldBeDrawn) {
-    ASSERT_TRUE(host.console().remove(GetParam().name));
-    const std::vector<PageWidget> expected(
-        fullPage.begin(), fullPage.begin() + static_cast<long>(GetParam().row.widgetsLeft));
-    EXPECT_EQ(window.frame(page()).widgets, expected);
-    EXPECT_EQ(verticesInColour(CreditColour), 0);
+    const std::size_t missing = GetParam();
+    ASSERT_TRUE(host.console().remove(expected_page::variableAt(missing)));
+    PageValues values = Defaults;
+    values[missing] = std::nullopt;
+    const PageFrame frame = window.frame(page());
+    EXPECT_EQ(frame.widgets, expected_page::widgets(values));
+    EXPECT_EQ(textInColour(window.texts(), CreditColour), "");
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.openHandles, 0u);
-    if (GetParam().row.widgetsLeft >= 3) {
-        auto frame = window.hover(page(), SetFocusLabel);
-        ASSERT_TRUE(frame);
-        EXPECT_EQ(frame->tooltip, std::optional<std::string>(FocusNote));
+    if (missing != ModeValue) {
+        auto hovered = window.hover(page(), SetFocusLabel);
+        ASSERT_TRUE(hovered);
+        ASSERT_TRUE(hovered->tooltip);
+        EXPECT_EQ(hovered->tooltip->text, FocusNote);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variables, MissingVariable,
-    ::testing::Values(NamedCase<MissingCase>{"Halvane_Mode", {.widgetsLeft = 0}},
-                      NamedCase<MissingCase>{"onKickOff", {.widgetsLeft = 4}},
-                      NamedCase<MissingCase>{"onGameJoin", {.widgetsLeft = 5}},
-                      NamedCase<MissingCase>{"onGameStart", {.widgetsLeft = 6}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Variables, MissingVariable,
+                         ::testing::Range(std::size_t{0}, VariableCount), variableName);
 
 TEST_F(SettingsPage, ThePageComesBackOnceTheVariableExistsAgain) {
-    host.console().remove("onKickOff");
-    EXPECT_EQ(window.frame(page()).widgets.size(), 4u);
-    host.console().makeManager()->registerCvar("onKickOff", "1");
-    auto widgets = window.frame(page()).widgets;
-    ASSERT_EQ(widgets.size(), fullPage.size());
-    EXPECT_TRUE(widgets[4].state);
+    const std::size_t box = expected_page::KickoffSwitch;
+    PageValues values = Defaults;
+    values[switchValue(box)] = std::nullopt;
+    host.console().remove(Switches[box].variable);
+    EXPECT_EQ(window.frame(page()).widgets, expected_page::widgets(values));
+
+    host.console().makeManager()->registerCvar(Switches[box].variable, "1");
+    values[switchValue(box)] = 1;
+    EXPECT_EQ(window.frame(page()).widgets, expected_page::widgets(values));
 }
 
 TEST_F(SettingsPage, WithoutAContextThePageDrawsNothingAndLeavesTheHostsContextAlone) {
@@ -356,8 +421,8 @@ TEST_F(SettingsPage, WithoutAContextThePageDrawsNothingAndLeavesTheHostsContextA
 TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
     auto faults = std::make_shared<pluginsdk::FaultPlan>();
     host.console().useFaultPlan(faults);
-    // Each of the four look-ups fails in turn, then the write of a click.
-    for (std::size_t lookup = 1; lookup <= 4; ++lookup) {
+    // Each of the page's look-ups, one per variable, fails in turn, then the write of a click.
+    for (std::size_t lookup = 1; lookup <= VariableCount; ++lookup) {
         faults->reset();
         faults->failCall(pluginsdk::HostOperation::GetCvar, lookup);
         EXPECT_THROW(window.frame(page()), pluginsdk::HostFault) << "look-up " << lookup;
@@ -377,9 +442,12 @@ TEST_F(SettingsPage, AHostErrorPassesOutOfThePageWithEveryHandleReleased) {
 // The host's error from a click's write passes out of the page, whichever widget was clicked, and
 // the page lets go of every handle on the way.
 TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
-    const WriteCase& c = GetParam().row;
-    set("Halvane_Mode", 1);
-    const std::string before = host.console().find(c.variable)->value;
+    const WriteCase& c = GetParam();
+    set(expected_page::ModeVariable, OnlySoundMode);
+    const auto stored = host.console().find(c.variable);
+    ASSERT_TRUE(stored) << c.variable;
+    const std::string before = stored->value;
+    const std::vector<PageWidget> shownBefore = window.frame(page()).widgets;
     auto faults = std::make_shared<pluginsdk::FaultPlan>();
     host.console().useFaultPlan(faults);
     faults->failCall(pluginsdk::HostOperation::SetValue, 1);
@@ -394,7 +462,8 @@ TEST_P(FailingWrites, LetTheHostsErrorThroughWithEveryHandleReleased) {
         EXPECT_EQ(variable.openHandles, 0u) << variable.name;
     host.console().useFaultPlan(nullptr);
     window.moveMouseAway();
-    EXPECT_EQ(window.frame(page()).widgets.size(), fullPage.size());
+    EXPECT_EQ(window.frame(page()).widgets, shownBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(writeCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Widgets, FailingWrites, ::testing::ValuesIn(widgetsThatWrite()),
+                         labelName);

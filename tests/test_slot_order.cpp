@@ -1,23 +1,20 @@
 // The plugin object's two tables of virtual operations, called by slot number alone, as a host
 // that knows only their order calls them: in the Microsoft C++ ABI the settings window has one
 // slot for its destructor, so the page is slot 1, the name slot 2 and the context slot 3.
-#if defined(_MSC_VER)
-#  include <gtest/gtest.h>
-#  include <imgui.h>
+#include <gtest/gtest.h>
 
-#  include <cstdint>
-#  include <memory>
-#  include <string>
-#  include <vector>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-#  include <malloc.h>
-#  include <windows.h>
+#include <malloc.h>
+#include <windows.h>
 
-#  include "expected_page.h"
-#  include "pluginsdk/host/gui_internals.h"
-#  include "pluginsdk/host/plugin_host.h"
-#  include "pluginsdk/host/settings_host.h"
-#  include "support/module_files.h"
+#include "expected_page.h"
+#include "pluginsdk/host/plugin_host.h"
+#include "pluginsdk/host/settings_host.h"
+#include "support/module_files.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
 using PluginOwner = std::shared_ptr<BakkesModPlugin>;
@@ -54,25 +51,24 @@ bool heapBlockInUseHolds(const void* address) {
     return found;
 }
 
-// One frame of Dear ImGui in a context of the test's own, with its text log on.
-class LoggedFrame {
+// The page as a host that knows only the slots' order draws it: through slot 1 of the settings
+// window's table. The settings window calls nothing else of it.
+class PageBySlot : public BakkesMod::Plugin::PluginSettingsWindow {
 public:
-    explicit LoggedFrame(ImGuiContext* context) {
-        ImGui::SetCurrentContext(context);
-        ImGui::NewFrame();
-        ImGui::Begin(expected_page::PageName);
-        pluginsdk::gui::logToBuffer();
-    }
-    ~LoggedFrame() {
-        ImGui::LogFinish();
-        ImGui::End();
-        ImGui::EndFrame();
-    }
-    LoggedFrame(const LoggedFrame&) = delete;
-    LoggedFrame& operator=(const LoggedFrame&) = delete;
+    explicit PageBySlot(void* settingsPart) : part_(settingsPart) {}
+    void drawSettingsPage() override { slot<Operation>(part_, 1)(part_); }
+    std::string getDisplayName() override { return expected_page::PageName; }
+    void setGuiContext(std::uintptr_t) override {}
 
-    std::string text() const { return pluginsdk::gui::logBuffer(); }
+private:
+    void* part_;
 };
+
+expected_page::PageValues everyValueAt(std::int32_t value) {
+    expected_page::PageValues values;
+    values.fill(value);
+    return values;
+}
 
 // A plugin created through the module's record, its two handles filled with a console and a game
 // whose releases land in `released`.
@@ -96,7 +92,6 @@ protected:
         console->discardCallbacks();
         game->discardHooks();
         pluginsdk::checkedRecord(*module).destroyFn();
-        ImGui::DestroyContext(gui);
     }
 
     void* pluginPart() const { return owner->get(); }
@@ -107,7 +102,6 @@ protected:
     std::shared_ptr<pluginsdk::ConsoleVariables> console = pluginsdk::ConsoleVariables::create();
     std::shared_ptr<pluginsdk::GameSession> game = pluginsdk::GameSession::create();
     PluginOwner* owner = nullptr;
-    ImGuiContext* gui = pluginsdk::createHostGuiContext();
     std::vector<std::string> released;
 };
 
@@ -137,24 +131,17 @@ TEST_F(SlotOrder, SettingsWindowSlotTwoNamesThePage) {
 
 TEST_F(SlotOrder, SettingsWindowSlotThreeTakesTheContextThatSlotOneDrawsInto) {
     slot<Operation>(pluginPart(), 0)(pluginPart());
+    pluginsdk::SettingsWindowHost window(expected_page::PageName);
+    PageBySlot page(settingsPart());
 
-    slot<SetGuiContext>(settingsPart(), 3)(settingsPart(), reinterpret_cast<std::uintptr_t>(gui));
-    {
-        LoggedFrame frame(gui);
-        slot<Operation>(settingsPart(), 1)(settingsPart());
-        EXPECT_NE(frame.text().find(expected_page::RadioLabels[expected_page::SetFocusRadio]),
-                  std::string::npos)
-            << frame.text();
-        EXPECT_NE(frame.text().find(expected_page::Credit), std::string::npos) << frame.text();
-    }
+    slot<SetGuiContext>(settingsPart(), 3)(settingsPart(),
+                                           reinterpret_cast<std::uintptr_t>(window.context()));
+    EXPECT_EQ(pluginsdk::describe(window.frame(page).widgets),
+              pluginsdk::describe(expected_page::widgets(everyValueAt(0))));
 
     // Without a context the page draws nothing.
     slot<SetGuiContext>(settingsPart(), 3)(settingsPart(), 0);
-    {
-        LoggedFrame frame(gui);
-        slot<Operation>(settingsPart(), 1)(settingsPart());
-        EXPECT_EQ(frame.text(), "");
-    }
+    EXPECT_TRUE(window.frame(page).widgets.empty());
 }
 
 TEST_F(SlotOrder, SettingsWindowSlotZeroDestroysTheWholeObject) {
@@ -173,4 +160,3 @@ TEST_F(SlotOrder, SettingsWindowSlotZeroDestroysTheWholeObject) {
     EXPECT_EQ(released, (std::vector<std::string>{"game", "manager"}));
     EXPECT_FALSE(heapBlockInUseHolds(object));
 }
-#endif

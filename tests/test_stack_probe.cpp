@@ -1,11 +1,10 @@
 // The stack probe that the compiler calls before a frame larger than a page: the start-up library's
 // own, which keeps every register the compiler keeps values in across the call.
-#if defined(_MSC_VER) && defined(_M_X64)
-#  include <gtest/gtest.h>
+#include <gtest/gtest.h>
 
-#  include <cstdint>
+#include <cstdint>
 
-#  include "support/named_case.h"
+#include "support/named_case.h"
 
 extern "C" void __chkstk();
 
@@ -76,4 +75,3 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 }  // namespace
-#endif

@@ -1,13 +1,12 @@
 // Stack protection as Visual C++ gives it: an overrun of a stack buffer in a module ends the
 // process at once with the fast-fail status, before the overrun frame returns.
-#if defined(_MSC_VER) && defined(_WIN32)
-#  include <gtest/gtest.h>
+#include <gtest/gtest.h>
 
-#  include <string>
+#include <string>
 
-#  include <windows.h>
+#include <windows.h>
 
-#  include "support/module_files.h"
+#include "support/module_files.h"
 
 namespace {
 
@@ -65,4 +64,3 @@ TEST(StackProtection, AFrameFilledWithinItsBufferReturns) {
 TEST(StackProtection, AnOverrunEndsTheProcessWithTheFastFailStatus) {
     EXPECT_EQ(exitStatusOfFilling(64), static_cast<DWORD>(STATUS_STACK_BUFFER_OVERRUN));
 }
-#endif

@@ -1,16 +1,15 @@
 // The stand-in desktop that replaces the Windows user interface on other systems.
-#if !defined(_WIN32)
-#  include <gtest/gtest.h>
+#include <gtest/gtest.h>
 
-#  include <atomic>
-#  include <chrono>
-#  include <future>
-#  include <memory>
-#  include <string>
-#  include <thread>
-#  include <vector>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
-#  include "pluginsdk/host/desktop.h"
+#include "pluginsdk/host/desktop.h"
 
 namespace {
 
@@ -155,4 +154,3 @@ TEST(WindowSystemSubscription, EndingWaitsForTheObserverCallsInProgress) {
     ender.join();
     EXPECT_TRUE(finishedWhenEnded);
 }
-#endif

@@ -1,25 +1,23 @@
 // halvane-validate as its users run it: its command line, its exit status and where it speaks.
-#if defined(HALVANE_VALIDATOR_FILE)
-#  include <gtest/gtest.h>
-#  include <sys/stat.h>
-#  include <sys/sysmacros.h>
-#  include <unistd.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
-#  include <cstdio>
-#  include <filesystem>
-#  include <fstream>
-#  include <iterator>
-#  include <sstream>
-#  include <ostream>
-#  include <string>
-#  include <vector>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
-#  include "host_version.h"
-#  include "support/json_output.h"
-#  include "support/module_files.h"
-#  include "support/test_folder.h"
-#  include "support/named_case.h"
-#  include "support/validator_program.h"
+#include "host_version.h"
+#include "support/json_output.h"
+#include "support/module_files.h"
+#include "support/test_folder.h"
+#include "support/named_case.h"
+#include "support/validator_program.h"
 
 namespace {
 
@@ -32,150 +30,214 @@ constexpr int NoPluginModule = 3;
 
 // In arguments, {cut} stands for the Halvane module cut at 60,000 bytes, {build} for the folder of
 // the build and {halvane} for the Halvane module.
-struct ValidatorCase {
-    const char* name;
+struct ValidatorRow {
     std::vector<std::string> arguments;
     int exitStatus;
-    std::vector<std::string> output;  // texts standard output holds; none: it is empty
-    std::vector<std::string> errors;  // texts standard error holds; none: it is empty
+    std::vector<std::string> output = {};  // texts standard output holds; none: it is empty
+    std::vector<std::string> errors = {};  // texts standard error holds; none: it is empty
 };
 
-void PrintTo(const ValidatorCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const ValidatorCase validatorCases[] = {
+const NamedCase<ValidatorRow> validatorCases[] = {
     {"HelpGoesToStandardOutput",
-     {"--help"},
-     AllPassed,
-     {"usage: halvane-validate", "--cycles"},
-     {}},
-    {"ShortHelp", {"-h"}, AllPassed, {"usage: halvane-validate"}, {}},
+     {.arguments = {"--help"},
+      .exitStatus = AllPassed,
+      .output = {"usage: halvane-validate", "--cycles"}}},
+    {"ShortHelp",
+     {.arguments = {"-h"}, .exitStatus = AllPassed, .output = {"usage: halvane-validate"}}},
     // Every number is decimal digits within its range; a bad one names its option and why.
-    {"NegativeSteps", {"--steps", "-1"}, BadUsage, {}, {"--steps \"-1\" is not a number"}},
-    {"ZeroStepsTestNothing", {"--steps", "0"}, BadUsage, {}, {"--steps 0 is too small"}},
+    {"NegativeSteps",
+     {.arguments = {"--steps", "-1"},
+      .exitStatus = BadUsage,
+      .errors = {"--steps \"-1\" is not a number"}}},
+    {"ZeroStepsTestNothing",
+     {.arguments = {"--steps", "0"}, .exitStatus = BadUsage, .errors = {"--steps 0 is too small"}}},
     {"StepsPastTheRange",
-     {"--steps", "1000000001"},
-     BadUsage,
-     {},
-     {"--steps 1000000001 is too large"}},
-    {"StepsWithSpace", {"--steps", " 5"}, BadUsage, {}, {"--steps \" 5\" is not a number"}},
-    {"StepsWithSign", {"--steps", "+5"}, BadUsage, {}, {"--steps \"+5\" is not a number"}},
-    {"EmptySteps", {"--steps", ""}, BadUsage, {}, {"--steps \"\" is not a number"}},
-    {"NegativeCycles", {"--cycles", "-5"}, BadUsage, {}, {"--cycles \"-5\" is not a number"}},
-    {"TooFewCyclesToCompare", {"--cycles", "5"}, BadUsage, {}, {"--cycles 5 is too small"}},
+     {.arguments = {"--steps", "1000000001"},
+      .exitStatus = BadUsage,
+      .errors = {"--steps 1000000001 is too large"}}},
+    {"StepsWithSpace",
+     {.arguments = {"--steps", " 5"},
+      .exitStatus = BadUsage,
+      .errors = {"--steps \" 5\" is not a number"}}},
+    {"StepsWithSign",
+     {.arguments = {"--steps", "+5"},
+      .exitStatus = BadUsage,
+      .errors = {"--steps \"+5\" is not a number"}}},
+    {"EmptySteps",
+     {.arguments = {"--steps", ""},
+      .exitStatus = BadUsage,
+      .errors = {"--steps \"\" is not a number"}}},
+    {"NegativeCycles",
+     {.arguments = {"--cycles", "-5"},
+      .exitStatus = BadUsage,
+      .errors = {"--cycles \"-5\" is not a number"}}},
+    {"TooFewCyclesToCompare",
+     {.arguments = {"--cycles", "5"},
+      .exitStatus = BadUsage,
+      .errors = {"--cycles 5 is too small"}}},
     {"CyclesPastTheRange",
-     {"--cycles", "999999999999999"},
-     BadUsage,
-     {},
-     {"--cycles 999999999999999 is too large"}},
-    {"NegativeSeed", {"--seed", "-1"}, BadUsage, {}, {"--seed \"-1\" is not a number"}},
+     {.arguments = {"--cycles", "999999999999999"},
+      .exitStatus = BadUsage,
+      .errors = {"--cycles 999999999999999 is too large"}}},
+    {"NegativeSeed",
+     {.arguments = {"--seed", "-1"},
+      .exitStatus = BadUsage,
+      .errors = {"--seed \"-1\" is not a number"}}},
     {"SeedPast64Bits",
-     {"--seed", "99999999999999999999"},
-     BadUsage,
-     {},
-     {"--seed 99999999999999999999 is too large"}},
-    {"HexadecimalSeed", {"--seed", "0x10"}, BadUsage, {}, {"--seed \"0x10\" is not a number"}},
-    {"ValueMissing", {"--seed"}, BadUsage, {}, {"--seed needs a value"}},
-    {"UnknownOption", {"--frobnicate"}, BadUsage, {}, {"unknown option --frobnicate"}},
-    {"UnknownCheck", {"--check", "speed"}, BadUsage, {}, {"no check is named \"speed\""}},
+     {.arguments = {"--seed", "99999999999999999999"},
+      .exitStatus = BadUsage,
+      .errors = {"--seed 99999999999999999999 is too large"}}},
+    {"HexadecimalSeed",
+     {.arguments = {"--seed", "0x10"},
+      .exitStatus = BadUsage,
+      .errors = {"--seed \"0x10\" is not a number"}}},
+    {"ValueMissing",
+     {.arguments = {"--seed"}, .exitStatus = BadUsage, .errors = {"--seed needs a value"}}},
+    {"UnknownOption",
+     {.arguments = {"--frobnicate"},
+      .exitStatus = BadUsage,
+      .errors = {"halvane-validate: unknown option --frobnicate\nTry halvane-validate --help.\n"}}},
+    {"UnknownOptionWithAValue",
+     {.arguments = {"--frobnicate=1"},
+      .exitStatus = BadUsage,
+      .errors = {"unknown option --frobnicate=1"}}},
+    {"UnknownCheck",
+     {.arguments = {"--check", "speed"},
+      .exitStatus = BadUsage,
+      .errors = {"no check is named \"speed\""}}},
     // What the command line gave is echoed with its control bytes escaped, as the host does.
     {"StepsWithAnEscape",
-     {"--steps", "\x1b[31m"},
-     BadUsage,
-     {},
-     {"--steps \"\\u001b[31m\" is not a number"}},
-    {"UnknownOptionWithAnEscape", {"--\x1b[31m"}, BadUsage, {}, {"unknown option --\\u001b[31m"}},
+     {.arguments = {"--steps", "\x1b[31m"},
+      .exitStatus = BadUsage,
+      .errors = {"--steps \"\\u001b[31m\" is not a number"}}},
+    {"UnknownOptionWithAnEscape",
+     {.arguments = {"--\x1b[31m"},
+      .exitStatus = BadUsage,
+      .errors = {"unknown option --\\u001b[31m"}}},
     {"UnknownCheckWithAnEscape",
-     {"--check", "\x1b]0;x\x07"},
-     BadUsage,
-     {},
-     {"no check is named \"\\u001b]0;x\\u0007\""}},
-    {"EmptyModulePath", {"--module", ""}, BadUsage, {}, {"--module needs a file's path"}},
+     {.arguments = {"--check", "\x1b]0;x\x07"},
+      .exitStatus = BadUsage,
+      .errors = {"no check is named \"\\u001b]0;x\\u0007\""}}},
+    {"EmptyModulePath",
+     {.arguments = {"--module", ""},
+      .exitStatus = BadUsage,
+      .errors = {"--module needs a file's path"}}},
     // A file that is no plugin module is one error with its own exit status, no check run.
     {"MissingModule",
-     {"--module", "{build}/no_such_module.so"},
-     NoPluginModule,
-     {},
-     {"cannot open module {build}/no_such_module.so"}},
+     {.arguments = {"--module", "{build}/no_such_module.so"},
+      .exitStatus = NoPluginModule,
+      .errors = {"cannot open module {build}/no_such_module.so"}}},
     {"TruncatedModule",
-     {"--module", "{cut}"},
-     NoPluginModule,
-     {},
-     {"cannot open module {cut}: it ends at byte 60000"}},
+     {.arguments = {"--module", "{cut}"},
+      .exitStatus = NoPluginModule,
+      .errors = {"cannot open module {cut}: it ends at byte 60000"}}},
     {"ModuleWithoutARecord",
-     {"--module", "{build}/" FIXTURE_NO_RECORD_FILE},
-     NoPluginModule,
-     {},
-     {"exports no registration record"}},
+     {.arguments = {"--module", "{build}/" FIXTURE_NO_RECORD_FILE},
+      .exitStatus = NoPluginModule,
+      .errors = {"exports no registration record"}}},
     // The module as a plain argument, as other plugin validators take it.
     {"ModuleAsAnArgument",
-     {"{build}/" FIXTURE_NO_RECORD_FILE},
-     NoPluginModule,
-     {},
-     {"exports no registration record"}},
+     {.arguments = {"{build}/" FIXTURE_NO_RECORD_FILE},
+      .exitStatus = NoPluginModule,
+      .errors = {"exports no registration record"}}},
     {"ModuleAsAnArgumentRuns",
-     {"--check", "faults", "{halvane}"},
-     AllPassed,
-     {"module {halvane}, seed", "pass faults", "1 passed, 0 failed"},
-     {}},
+     {.arguments = {"--check", "faults", "{halvane}"},
+      .exitStatus = AllPassed,
+      .output = {"module {halvane}, seed", "pass faults", "1 passed, 0 failed"}}},
     {"TwoModules",
-     {"{halvane}", "{build}/other.so"},
-     BadUsage,
-     {},
-     {"unexpected argument {build}/other.so: the module is given already"}},
+     {.arguments = {"{halvane}", "{build}/other.so"},
+      .exitStatus = BadUsage,
+      .errors = {"unexpected argument {build}/other.so: the module is given already"}}},
     {"ModuleAsAnArgumentAndAnOption",
-     {"{halvane}", "--module", "{halvane}"},
-     BadUsage,
-     {},
-     {"--module: the module is given already"}},
+     {.arguments = {"{halvane}", "--module", "{halvane}"},
+      .exitStatus = BadUsage,
+      .errors = {"--module: the module is given already"}}},
     {"UnknownCheckInAList",
-     {"--check", "faults,speed"},
-     BadUsage,
-     {},
-     {"no check is named \"speed\""}},
-    {"EmptyNameInAList", {"--check", "faults,"}, BadUsage, {}, {"no check is named \"\""}},
-    {"List", {"--list"}, AllPassed, {"cycles\nrandom-sequence\nfaults\nthreads\nbad-input\n"}, {}},
+     {.arguments = {"--check", "faults,speed"},
+      .exitStatus = BadUsage,
+      .errors = {"no check is named \"speed\""}}},
+    {"EmptyNameInAList",
+     {.arguments = {"--check", "faults,"},
+      .exitStatus = BadUsage,
+      .errors = {"no check is named \"\""}}},
+    {"List",
+     {.arguments = {"--list"},
+      .exitStatus = AllPassed,
+      .output = {"cycles\nrandom-sequence\nfaults\nthreads\nbad-input\n"}}},
     {"Version",
-     {"--version"},
-     AllPassed,
-     {"halvane-validate " + std::string(HostVersion) + "\n"},
-     {}},
+     {.arguments = {"--version"},
+      .exitStatus = AllPassed,
+      .output = {"halvane-validate " + std::string(HostVersion) + "\n"}}},
     // A named level sets both numbers; --steps or --cycles beside it take the place of its own.
     {"QuickLevel",
-     {"--quick", "--check", "faults"},
-     AllPassed,
-     {"10000 steps, 2000 cycles", "1 passed, 0 failed"},
-     {}},
+     {.arguments = {"--quick", "--check", "faults"},
+      .exitStatus = AllPassed,
+      .output = {"10000 steps, 2000 cycles", "1 passed, 0 failed"}}},
     {"ThoroughLevel",
-     {"--thorough", "--check", "faults"},
-     AllPassed,
-     {"1000000 steps, 100000 cycles", "1 passed, 0 failed"},
-     {}},
+     {.arguments = {"--thorough", "--check", "faults"},
+      .exitStatus = AllPassed,
+      .output = {"1000000 steps, 100000 cycles", "1 passed, 0 failed"}}},
     {"QuickLevelWithSteps",
-     {"--steps", "50", "--quick", "--check", "faults"},
-     AllPassed,
-     {"50 steps, 2000 cycles"},
-     {}},
+     {.arguments = {"--steps", "50", "--quick", "--check", "faults"},
+      .exitStatus = AllPassed,
+      .output = {"50 steps, 2000 cycles"}}},
     {"BothLevels",
-     {"--quick", "--thorough"},
-     BadUsage,
-     {},
-     {"--quick and --thorough cannot both be given"}},
+     {.arguments = {"--quick", "--thorough"},
+      .exitStatus = BadUsage,
+      .errors = {"--quick and --thorough cannot both be given"}}},
     {"HelpStatesTheLevels",
-     {"--help"},
-     AllPassed,
-     {"--quick         10000 steps and 2000 cycles",
-      "--thorough      1000000 steps and 100000 cycles"},
-     {}},
+     {.arguments = {"--help"},
+      .exitStatus = AllPassed,
+      .output = {"--quick               10000 steps and 2000 cycles",
+                 "--thorough            1000000 steps and 100000 cycles"}}},
+    // The rules both programs follow: a value after "=", "--" before a module whose name starts
+    // with a dash, an option of one value given once, a flag without a value.
+    {"ValuesAfterAnEqualsSign",
+     {.arguments = {"--check=faults", "--seed=7", "--steps=50", "--module={halvane}"},
+      .exitStatus = AllPassed,
+      .output = {"module {halvane}, seed 7, 50 steps", "pass faults"}}},
+    // An empty value after "=" is that value, never the argument after it.
+    {"EmptyValueAfterAnEqualsSign",
+     {.arguments = {"--seed=", "7"},
+      .exitStatus = BadUsage,
+      .errors = {"--seed \"\" is not a number"}}},
+    {"ModuleNamedWithADashAfterTwoDashes",
+     {.arguments = {"--check", "faults", "--", "-no_such_module.so"},
+      .exitStatus = NoPluginModule,
+      .errors = {"cannot open module -no_such_module.so"}}},
+    {"ModuleNamedWithADashBeforeTwoDashes",
+     {.arguments = {"--check", "faults", "-no_such_module.so"},
+      .exitStatus = BadUsage,
+      .errors = {"unknown option -no_such_module.so"}}},
+    {"RepeatedSeed",
+     {.arguments = {"--seed", "1", "--seed=2", "--check", "faults"},
+      .exitStatus = BadUsage,
+      .errors = {"--seed may be given only once"}}},
+    {"RepeatedModuleOption",
+     {.arguments = {"--module", "{halvane}", "--module", "{halvane}"},
+      .exitStatus = BadUsage,
+      .errors = {"--module may be given only once"}}},
+    {"RepeatedFlag",
+     {.arguments = {"--quick", "--quick", "--check", "faults", "{halvane}"},
+      .exitStatus = AllPassed,
+      .output = {"10000 steps, 2000 cycles", "1 passed, 0 failed"}}},
+    {"FlagGivenAValue",
+     {.arguments = {"--json=1"}, .exitStatus = BadUsage, .errors = {"--json takes no value"}}},
+    {"HelpNamesEveryOption",
+     {.arguments = {"--help"},
+      .exitStatus = AllPassed,
+      .output = {"usage: halvane-validate ", "\n  MODULE ", "\n  -h,--help ", "\n  --module PATH ",
+                 "\n  --check NAME[,NAME...]\n", "\n  --list ", "\n  --seed N ", "\n  --steps N ",
+                 "\n  --cycles N ", "\n  --quick ", "\n  --thorough ", "\n  --json ",
+                 "\n  --time-limit SECONDS ", "\n  --in-process ", "\n  --version ",
+                 "after \"--\" every argument is the\nmodule"}}},
     {"OneCheckWithItsSeed",
-     {"--check", "random-sequence", "--steps", "200", "--seed", "7"},
-     AllPassed,
-     {"seed 7, 200 steps", "pass random-sequence", "200 steps agree"},
-     {}},
+     {.arguments = {"--check", "random-sequence", "--steps", "200", "--seed", "7"},
+      .exitStatus = AllPassed,
+      .output = {"seed 7, 200 steps", "pass random-sequence", "200 steps agree"}}},
 };
 
-class ValidatorProgram : public ::testing::TestWithParam<ValidatorCase> {
+class ValidatorProgram : public ::testing::TestWithParam<NamedCase<ValidatorRow>> {
 protected:
     void SetUp() override {
         cut = testFolder("halvane-validate-cut-" + std::string(GetParam().name));
@@ -203,7 +265,7 @@ protected:
 }  // namespace
 
 TEST_P(ValidatorProgram, AnswersAsItsUsersExpect) {
-    const ValidatorCase& c = GetParam();
+    const ValidatorRow& c = GetParam().row;
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments) arguments.push_back(expand(argument));
     const ValidatorRun run = runValidator(arguments);
@@ -225,84 +287,79 @@ TEST_P(ValidatorProgram, AnswersAsItsUsersExpect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ValidatorProgram, ::testing::ValuesIn(validatorCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName{});
 
 // A faulty plugin (tests/fixtures/faulty_plugin.cpp) gives one failed check with its reason, or a
 // module that is none is refused; the validator itself never crashes, and a run that checks
 // anything first writes its header with the seed.
-struct FaultyPluginCase {
-    const char* name;
+struct FaultyPluginRow {
     const char* fixture;
     std::vector<std::string> arguments;  // besides --module and --seed
     const char* check;                   // the check that fails; null: the module is refused
     const char* reason;  // in the failed check's line, or in the refusal; {module} is the module
 };
 
-void PrintTo(const FaultyPluginCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 constexpr const char* FaultySeed = "5";
 
-const FaultyPluginCase faultyPluginCases[] = {
+const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
     {"ThrowsInOnLoad",
-     "throws_in_onload",
-     {"--check", "cycles"},
-     "cycles",
-     "the plugin's onLoad in {module} failed: the faulty plugin refuses to load"},
+     {.fixture = "throws_in_onload",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "the plugin's onLoad in {module} failed: the faulty plugin refuses to load"}},
     {"ThrowsNoStdException",
-     "throws_no_std_exception",
-     {"--check", "random-sequence"},
-     "random-sequence",
-     "the plugin's onLoad in {module} failed: the plugin raised an exception that is no "
-     "std::exception"},
+     {.fixture = "throws_no_std_exception",
+      .arguments = {"--check", "random-sequence"},
+      .check = "random-sequence",
+      .reason = "the plugin's onLoad in {module} failed: the plugin raised an exception that is no "
+                "std::exception"}},
     {"ThrowsNoStdExceptionInAnEvent",
-     "throws_no_std_exception_in_event",
-     {"--check", "cycles"},
-     "cycles",
-     "unexpected error: the plugin raised an exception that is no std::exception"},
+     {.fixture = "throws_no_std_exception_in_event",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "unexpected error: the plugin raised an exception that is no std::exception"}},
     {"ThrowsNoStdExceptionInAnEventInProcess",
-     "throws_no_std_exception_in_event",
-     {"--check", "cycles", "--in-process"},
-     "cycles",
-     "unexpected error: the plugin raised an exception that is no std::exception"},
+     {.fixture = "throws_no_std_exception_in_event",
+      .arguments = {"--check", "cycles", "--in-process"},
+      .check = "cycles",
+      .reason = "unexpected error: the plugin raised an exception that is no std::exception"}},
     {"ThrowsInOnUnload",
-     "throws_in_onunload",
-     {"--check", "faults"},
-     "faults",
-     "the plugin's onUnload in {module} failed: the faulty plugin refuses to unload"},
+     {.fixture = "throws_in_onunload",
+      .arguments = {"--check", "faults"},
+      .check = "faults",
+      .reason = "the plugin's onUnload in {module} failed: the faulty plugin refuses to unload"}},
     {"ThrowsInOnUnloadInProcess",
-     "throws_in_onunload",
-     {"--check", "faults", "--in-process"},
-     "faults",
-     "the plugin's onUnload in {module} failed: the faulty plugin refuses to unload"},
+     {.fixture = "throws_in_onunload",
+      .arguments = {"--check", "faults", "--in-process"},
+      .check = "faults",
+      .reason = "the plugin's onUnload in {module} failed: the faulty plugin refuses to unload"}},
     // The check fails on what it saw; the unload as its rig goes, which throws, ends nothing.
     {"ThrowsInOnUnloadAsTheCheckEnds",
-     "throws_in_onunload",
-     {"--check", "cycles", "--in-process"},
-     "cycles",
-     "round 1: three events gave"},
+     {.fixture = "throws_in_onunload",
+      .arguments = {"--check", "cycles", "--in-process"},
+      .check = "cycles",
+      .reason = "round 1: three events gave"}},
     {"LoopsInOnLoad",
-     "loops_in_onload",
-     {"--check", "bad-input", "--time-limit", "2"},
-     "bad-input",
-     "no verdict within its time limit of 2 s; the check's process was killed"},
+     {.fixture = "loops_in_onload",
+      .arguments = {"--check", "bad-input", "--time-limit", "2"},
+      .check = "bad-input",
+      .reason = "no verdict within its time limit of 2 s; the check's process was killed"}},
     {"CrashesInDrawSettingsPage",
-     "crashes_in_page",
-     {"--check", "threads", "--steps", "1000"},
-     "threads",
-     "the check's process was killed by signal 6"},
+     {.fixture = "crashes_in_page",
+      .arguments = {"--check", "threads", "--steps", "1000"},
+      .check = "threads",
+      .reason = "the check's process was killed by signal 6"}},
     {"ExportsTooSmall",
-     "small_exports",
-     {"--check", "cycles"},
-     nullptr,
-     "{module} exports \"exports\" that is no registration record of 64 bytes"},
+     {.fixture = "small_exports",
+      .arguments = {"--check", "cycles"},
+      .check = nullptr,
+      .reason = "{module} exports \"exports\" that is no registration record of 64 bytes"}},
 };
 
-class FaultyPlugins : public ::testing::TestWithParam<FaultyPluginCase> {};
+class FaultyPlugins : public ::testing::TestWithParam<NamedCase<FaultyPluginRow>> {};
 
 TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
-    const FaultyPluginCase& c = GetParam();
+    const FaultyPluginRow& c = GetParam().row;
     const std::string module = fixtureModulePath(c.fixture);
     std::vector<std::string> arguments{"--module", module, "--seed", FaultySeed};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
@@ -336,7 +393,7 @@ TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, FaultyPlugins, ::testing::ValuesIn(faultyPluginCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName{});
 
 namespace {
 
@@ -562,7 +619,16 @@ INSTANTIATE_TEST_SUITE_P(Runs, ValidatorProgress, ::testing::ValuesIn(progressCa
 
 // Output that cannot be written is an error, not a quiet success: the file behind standard output
 // is a full device of the test's own when the test may make one.
-class LostOutput : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct LostOutputRow {
+    std::vector<std::string> arguments;  // {halvane} stands for the Halvane module
+};
+
+const NamedCase<LostOutputRow> lostOutputCases[] = {
+    {"Help", {.arguments = {"--help"}}},
+    {"ACheck", {.arguments = {"--check", "faults", "--module", "{halvane}"}}},
+};
+
+class LostOutput : public ::testing::TestWithParam<NamedCase<LostOutputRow>> {};
 
 TEST_P(LostOutput, IsReportedWithExitStatus1) {
     const fs::path folder = testFolder("halvane-validate-full");
@@ -572,7 +638,7 @@ TEST_P(LostOutput, IsReportedWithExitStatus1) {
         full = folder / "full";
         ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
     }
-    std::vector<std::string> arguments = GetParam();
+    std::vector<std::string> arguments = GetParam().row.arguments;
     for (std::string& argument : arguments) {
         if (argument == "{halvane}") argument = halvaneModulePath();
     }
@@ -584,8 +650,4 @@ TEST_P(LostOutput, IsReportedWithExitStatus1) {
         << run.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, LostOutput,
-                         ::testing::Values(std::vector<std::string>{"--help"},
-                                           std::vector<std::string>{"--check", "faults", "--module",
-                                                                    "{halvane}"}));
-#endif
+INSTANTIATE_TEST_SUITE_P(Runs, LostOutput, ::testing::ValuesIn(lostOutputCases), CaseName{});

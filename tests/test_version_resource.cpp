@@ -1,13 +1,13 @@
 // The version resource that Windows shows for the module file.
-#if defined(_WIN32)
-#  include <gtest/gtest.h>
+#include <gtest/gtest.h>
 
-#  include <string>
-#  include <vector>
+#include <string>
+#include <vector>
 
-#  include <windows.h>
+#include <windows.h>
 
-#  include "support/module_files.h"
+#include "module_version.h"
+#include "support/module_files.h"
 
 namespace {
 
@@ -43,9 +43,8 @@ TEST(VersionResource, NamesTheModuleAndItsVersionInTheFixedPartAndTheTexts) {
     EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(30, 0));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 
-    EXPECT_EQ(textOf(block, "FileVersion"), "4.2.0.30");
-    EXPECT_EQ(textOf(block, "ProductVersion"), "4.2.0.30");
+    EXPECT_EQ(textOf(block, "FileVersion"), HALVANE_MODULE_FILE_VERSION);
+    EXPECT_EQ(textOf(block, "ProductVersion"), HALVANE_MODULE_FILE_VERSION);
     EXPECT_EQ(textOf(block, "InternalName"), "Halvane.dll");
     EXPECT_EQ(textOf(block, "OriginalFilename"), "Halvane.dll");
 }
-#endif

@@ -1,19 +1,15 @@
 #include "command_line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <limits>
 
-#include "printable_text.h"
 #include "report.h"
 
 namespace validate {
 
 namespace {
-
-// A value from the command line as a message echoes it: cut short, control bytes escaped.
-std::string echoed(const std::string& text) {
-    return terminalText(excerpt(text));
-}
 
 // A whole number in [least, most], written in decimal digits only: no sign, no white space.
 std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t least,
@@ -50,128 +46,40 @@ void addChecks(const std::string& value, const std::vector<std::string>& checkNa
     }
 }
 
-}  // namespace
+// What the options were given, as text: the numbers are read once the whole line is parsed.
+struct GivenValues {
+    std::string module;
+    std::string moduleArgument;
+    std::string seed;
+    std::string steps;
+    std::string cycles;
+    std::string timeLimit;
+    std::vector<std::string> checks;
+    bool quick = false;
+    bool thorough = false;
+};
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& checkNames) {
-    CommandLine line;
-    std::optional<std::uint64_t> steps;
-    std::optional<std::uint64_t> cycles;
-    const Level* level = nullptr;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        bool* flag = option == "--help" || option == "-h" ? &line.help
-                     : option == "--version"              ? &line.version
-                     : option == "--list"                 ? &line.list
-                     : option == "--json"                 ? &line.json
-                     : option == "--in-process"           ? &line.inProcess
-                                                          : nullptr;
-        if (flag) {
-            *flag = true;
-            continue;
-        }
-        if (option == QuickLevel.option || option == ThoroughLevel.option) {
-            const Level* chosen = option == QuickLevel.option ? &QuickLevel : &ThoroughLevel;
-            if (level && level != chosen)
-                throw UsageError(std::string(level->option) + " and " + option +
-                                 " cannot both be given");
-            level = chosen;
-            continue;
-        }
-        if (option.rfind('-', 0) != 0) {
-            if (line.modulePath)
-                throw UsageError("unexpected argument " + echoed(option) +
-                                 ": the module is given already");
-            if (option.empty())
-                throw UsageError("the module needs a file's path, not an empty text");
-            line.modulePath = option;
-            continue;
-        }
-        if (option != "--module" && option != "--seed" && option != "--steps" &&
-            option != "--cycles" && option != "--check" && option != "--time-limit") {
-            throw UsageError("unknown option " + echoed(option));
-        }
-        if (i + 1 == arguments.size()) throw UsageError(option + " needs a value");
-        const std::string& value = arguments[++i];
-        if (option == "--module") {
-            if (value.empty()) throw UsageError("--module needs a file's path, not an empty text");
-            if (line.modulePath) throw UsageError("--module: the module is given already");
-            line.modulePath = value;
-        } else if (option == "--seed") {
-            line.seed = number(option, value, 0, std::numeric_limits<std::uint64_t>::max());
-        } else if (option == "--steps") {
-            steps = number(option, value, 1, MostSteps);
-        } else if (option == "--cycles") {
-            cycles = number(option, value, LeastCycles, MostCycles);
-        } else if (option == "--time-limit") {
-            line.timeLimit = number(option, value, 1, MostSeconds);
-        } else {
-            addChecks(value, checkNames, line.checks);
-        }
-    }
-    line.steps = steps.value_or(level ? level->steps : DefaultSteps);
-    line.cycles = cycles.value_or(level ? level->cycles : DefaultCycles);
-    return line;
+std::string rangeText(std::uint64_t fallback, std::uint64_t least, std::uint64_t most) {
+    return "(default " + std::to_string(fallback) + ", from " + std::to_string(least) + " to " +
+           std::to_string(most) + ")";
 }
 
-std::string usageText(const std::vector<std::string>& checkNames,
-                      const std::vector<std::string>& limits) {
-    std::string names;
-    for (const std::string& name : checkNames) names += (names.empty() ? "" : ", ") + name;
+std::string levelText(const Level& named) {
+    return std::to_string(named.steps) + " steps and " + std::to_string(named.cycles) + " cycles";
+}
+
+std::string footerText(const std::vector<std::string>& checkNames,
+                       const std::vector<std::string>& limits) {
     std::string limitLines;
     for (std::size_t i = 0; i < checkNames.size() && i < limits.size(); ++i) {
         limitLines += "  " + checkNames[i] +
                       std::string(17 - std::min<std::size_t>(16, checkNames[i].size()), ' ') +
                       limits[i] + "\n";
     }
-    const auto range = [](std::uint64_t fallback, std::uint64_t least, std::uint64_t most) {
-        return "(default " + std::to_string(fallback) + ", from " + std::to_string(least) + " to " +
-               std::to_string(most) + ")";
-    };
     const auto seconds = [](double value) { return std::to_string(static_cast<int>(value)); };
-    const auto level = [](const Level& named) {
-        return std::to_string(named.steps) + " steps and " + std::to_string(named.cycles) +
-               " cycles";
-    };
-    return "usage: halvane-validate [OPTIONS] [MODULE]\n"
-           "       halvane-validate --list | --version | --help\n\n"
-           "Loads a plugin module as the mod host does and runs named checks on it, printing\n"
-           "one line per check, pass or fail, with the seed that replays a failure, and a last\n"
-           "line \"N passed, N failed\". Each check runs in a child process of its own (this\n"
-           "program with --in-process --check NAME --seed N), so that a check that crashes\n"
-           "fails with its signal, and one that takes longer than its time limit is killed and\n"
-           "fails.\n\n"
-           "  MODULE, --module PATH\n"
-           "                  the module (default: the Halvane module beside this program)\n"
-           "  --check NAME[,NAME...]\n"
-           "                  only these checks, in this order; may be given again. The checks:\n"
-           "                  " +
-           names +
-           "\n"
-           "  --list          the checks' names, one a line, and nothing else\n"
-           "  --seed N        the seed of the random checks (default: a random one)\n"
-           "  --steps N       random steps, and rounds of the thread check\n"
-           "                  " +
-           range(DefaultSteps, 1, MostSteps) +
-           "\n"
-           "  --cycles N      load and unload rounds " +
-           range(DefaultCycles, LeastCycles, MostCycles) +
-           "\n"
-           "  --quick         " +
-           level(QuickLevel) +
-           "\n"
-           "  --thorough      " +
-           level(ThoroughLevel) +
-           "\n"
-           "                  (--steps and --cycles take the place of a level's numbers)\n"
-           "  --json          one JSON object a line: the run, each check, the summary\n"
-           "  --time-limit SECONDS\n"
-           "                  each check's time limit, in place of its own below (from 1 to " +
-           std::to_string(MostSeconds) +
-           ")\n"
-           "  --in-process    every check in this process, one after the other, with no time\n"
-           "                  limit: for a debugger; a crash or a hang of the plugin is the run's\n"
-           "  --version, --help\n\n"
+    return "An option's value follows it or an \"=\" (--seed=7); after \"--\" every argument is "
+           "the\n"
+           "module, one whose name starts with \"-\" too.\n\n"
            "A check that runs longer than " +
            seconds(ProgressAfterSeconds) +
            " s tells how far it has come: through a pipe\n"
@@ -183,7 +91,114 @@ std::string usageText(const std::vector<std::string>& checkNames,
            "\n"
            "Numbers are decimal digits only. Exit status: 0 every check passed, 1 a check\n"
            "failed (or the output could not be written), 2 the command line is wrong, 3 the\n"
-           "module is missing or no plugin module.\n";
+           "module is missing or no plugin module.";
+}
+
+void describeOptions(CLI::App& app, CommandLine& line, GivenValues& given,
+                     const std::vector<std::string>& checkNames,
+                     const std::vector<std::string>& limits) {
+    followCommandLineRules(app,
+                           "usage: halvane-validate [OPTIONS] [--] [MODULE]\n"
+                           "       halvane-validate --list | --version | --help\n");
+    app.description(
+        "Loads a plugin module as the mod host does and runs named checks on it, printing\n"
+        "one line per check, pass or fail, with the seed that replays a failure, and a last\n"
+        "line \"N passed, N failed\". Each check runs in a child process of its own (this\n"
+        "program with --in-process --check NAME --seed N), so that a check that crashes\n"
+        "fails with its signal, and one that takes longer than its time limit is killed and\n"
+        "fails.\n");
+    std::string names;
+    for (const std::string& name : checkNames) names += (names.empty() ? "" : ", ") + name;
+    app.add_option("MODULE", given.moduleArgument,
+                   "the module (default: the Halvane module beside this program)")
+        ->type_name("");
+    app.add_option("--module", given.module, "the module, as MODULE gives it")->type_name("PATH");
+    listOption(app.add_option("--check", given.checks,
+                              "only these checks, in this order; may be given again.\n"
+                              "The checks: " +
+                                  names))
+        ->option_text("NAME[,NAME...]");
+    app.add_flag("--list", line.list, "the checks' names, one a line, and nothing else");
+    app.add_option("--seed", given.seed, "the seed of the random checks (default: a random one)")
+        ->type_name("N");
+    app.add_option(
+           "--steps", given.steps,
+           "random steps, and rounds of the thread check\n" + rangeText(DefaultSteps, 1, MostSteps))
+        ->type_name("N");
+    app.add_option("--cycles", given.cycles,
+                   "load and unload rounds\n" + rangeText(DefaultCycles, LeastCycles, MostCycles))
+        ->type_name("N");
+    app.add_flag(QuickLevel.option, given.quick, levelText(QuickLevel));
+    app.add_flag(
+        ThoroughLevel.option, given.thorough,
+        levelText(ThoroughLevel) + "\n(--steps and --cycles take the place of a level's numbers)");
+    app.add_flag("--json", line.json, "one JSON object a line: the run, each check, the summary");
+    app.add_option("--time-limit", given.timeLimit,
+                   "each check's time limit, in place of its own below\n(from 1 to " +
+                       std::to_string(MostSeconds) + ")")
+        ->type_name("SECONDS");
+    app.add_flag("--in-process", line.inProcess,
+                 "every check in this process, one after the other, with no time\n"
+                 "limit: for a debugger; a crash or a hang of the plugin is the run's");
+    app.add_flag("--version", line.version, "the program's name and version");
+    app.footer(footerText(checkNames, limits));
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& checkNames) {
+    CommandLine line;
+    GivenValues given;
+    CLI::App app;
+    describeOptions(app, line, given, checkNames, {});
+    const ParsedArguments parsed = parseArguments(app, arguments);
+    line.help = parsed.help;
+    if (line.help) return line;
+    if (!parsed.surplus.empty()) {
+        throw UsageError("unexpected argument " + echoed(parsed.surplus.front()) +
+                         ": the module is given already");
+    }
+    if (app.count("MODULE") > 0) {
+        if (given.moduleArgument.empty())
+            throw UsageError("the module needs a file's path, not an empty text");
+        line.modulePath = given.moduleArgument;
+    }
+    if (app.count("--module") > 0) {
+        if (given.module.empty())
+            throw UsageError("--module needs a file's path, not an empty text");
+        if (line.modulePath) throw UsageError("--module: the module is given already");
+        line.modulePath = given.module;
+    }
+    for (const std::string& value : given.checks) addChecks(value, checkNames, line.checks);
+    // A number option's value, when it was given.
+    const auto numberOf = [&](const char* option, const std::string& value, std::uint64_t least,
+                              std::uint64_t most) -> std::optional<std::uint64_t> {
+        if (app.count(option) == 0) return std::nullopt;
+        return number(option, value, least, most);
+    };
+    line.seed = numberOf("--seed", given.seed, 0, std::numeric_limits<std::uint64_t>::max());
+    const std::optional<std::uint64_t> steps = numberOf("--steps", given.steps, 1, MostSteps);
+    const std::optional<std::uint64_t> cycles =
+        numberOf("--cycles", given.cycles, LeastCycles, MostCycles);
+    line.timeLimit = numberOf("--time-limit", given.timeLimit, 1, MostSeconds);
+    if (given.quick && given.thorough) {
+        throw UsageError(std::string(QuickLevel.option) + " and " + ThoroughLevel.option +
+                         " cannot both be given");
+    }
+    const Level* level = given.quick ? &QuickLevel : given.thorough ? &ThoroughLevel : nullptr;
+    line.steps = steps.value_or(level ? level->steps : DefaultSteps);
+    line.cycles = cycles.value_or(level ? level->cycles : DefaultCycles);
+    return line;
+}
+
+std::string usageText(const std::vector<std::string>& checkNames,
+                      const std::vector<std::string>& limits) {
+    CommandLine line;
+    GivenValues given;
+    CLI::App app;
+    describeOptions(app, line, given, checkNames, limits);
+    return app.help();
 }
 
 }  // namespace validate

@@ -2,19 +2,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "check.h"
+#include "command_line_rules.h"
 
 namespace validate {
-
-// A command line the validator cannot run; what() names the option and what is wrong with it.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A named level: the steps and cycles one option stands for. --steps and --cycles, given beside
 // it, take the place of its numbers.
@@ -46,7 +40,8 @@ inline constexpr std::uint64_t MostSteps = 1000000000;
 inline constexpr std::uint64_t MostCycles = 1000000000;
 inline constexpr std::uint64_t MostSeconds = 1000000;
 
-// Throws UsageError. `checkNames` are the names --check accepts.
+// `arguments` without the program's name. Throws UsageError, which names the option and what is
+// wrong with it. `checkNames` are the names --check accepts.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& checkNames);
 

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     try {
         line = validate::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                           checkNames());
-    } catch (const validate::UsageError& error) {
+    } catch (const UsageError& error) {
         std::fprintf(stderr, "halvane-validate: %s\nTry halvane-validate --help.\n", error.what());
         return BadUsage;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "fault_injector_slot.h"
 #include "pluginsdk/host/value_text.h"
 
 namespace pluginsdk {
@@ -45,7 +46,7 @@ struct ConsoleVariables::State {
     std::vector<std::shared_ptr<ConsoleVariable>> variables;  // in order of registration
     RegistrationObserver registrationObserver;
     ChangeObserver changeObserver;
-    FaultPlanSlot faults;
+    FaultInjectorSlot faults;
 
     std::shared_ptr<ConsoleVariable> lookUp(const std::string& name) const {
         auto found = std::find_if(variables.begin(), variables.end(), [&](const auto& variable) {
@@ -127,7 +128,7 @@ void ConsoleVariables::onChanged(ChangeObserver observer) {
     state_->changeObserver = std::move(observer);
 }
 
-void ConsoleVariables::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
+void ConsoleVariables::useFaultPlan(std::shared_ptr<FaultInjector> plan) {
     state_->faults.use(std::move(plan));
 }
 

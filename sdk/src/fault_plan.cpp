@@ -60,18 +60,4 @@ void FaultPlan::enter(HostOperation operation) {
     throw HostFault(operation, occurrence);
 }
 
-void FaultPlanSlot::use(std::shared_ptr<FaultPlan> plan) {
-    std::lock_guard lock(mutex_);
-    plan_ = std::move(plan);
-}
-
-void FaultPlanSlot::enter(HostOperation operation) const {
-    std::shared_ptr<FaultPlan> plan;
-    {
-        std::lock_guard lock(mutex_);
-        plan = plan_;
-    }
-    if (plan) plan->enter(operation);
-}
-
 }  // namespace pluginsdk

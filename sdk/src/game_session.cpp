@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "fault_injector_slot.h"
+
 namespace pluginsdk {
 
 struct GameSession::State {
@@ -16,7 +18,7 @@ struct GameSession::State {
     bool online = false;
     HookObserver hookObserver;
     OnlineObserver onlineObserver;
-    FaultPlanSlot faults;
+    FaultInjectorSlot faults;
 };
 
 GameSession::GameSession() : state_(std::make_unique<State>()) {}
@@ -74,7 +76,7 @@ void GameSession::onOnlineAsked(OnlineObserver observer) {
     state_->onlineObserver = std::move(observer);
 }
 
-void GameSession::useFaultPlan(std::shared_ptr<FaultPlan> plan) {
+void GameSession::useFaultPlan(std::shared_ptr<FaultInjector> plan) {
     state_->faults.use(std::move(plan));
 }
 

@@ -1,4 +1,4 @@
-#include "pluginsdk/host/gui_internals.h"
+#include "gui_internals.h"
 
 #define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui_internal.h>
@@ -22,22 +22,30 @@ WindowState stateOf(const ImGuiWindow& window) {
 
 }  // namespace
 
+void buildFonts() {
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+}
+
+void sendClipboardTo(void (*receive)(void* user, const char* text), void* user) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.SetClipboardTextFn = receive;
+    io.ClipboardUserData = user;
+}
+
 std::optional<WindowState> window(const char* name) {
     const ImGuiWindow* found = ImGui::FindWindowByName(name);
     if (!found) return std::nullopt;
     return stateOf(*found);
 }
 
-const ImDrawList* drawList(const char* windowName) {
-    const ImGuiWindow* found = ImGui::FindWindowByName(windowName);
-    return found ? found->DrawList : nullptr;
-}
-
 std::vector<DrawnGlyph> drawnGlyphs(const char* windowName) {
     std::vector<DrawnGlyph> drawn;
     const ImGuiWindow* window = ImGui::FindWindowByName(windowName);
     if (!window) return drawn;
-    const ImFont& font = defaultFont();
+    const ImFont& font = *ImGui::GetDefaultFont();
     using Corners = std::tuple<float, float, float, float>;
     std::map<Corners, const ImFontGlyph*> glyphs;
     for (const ImFontGlyph& glyph : font.Glyphs) {
@@ -57,8 +65,9 @@ std::vector<DrawnGlyph> drawnGlyphs(const char* windowName) {
     return drawn;
 }
 
-const ImFont& defaultFont() {
-    return *ImGui::GetDefaultFont();
+FontMeasures defaultFontMeasures() {
+    const ImFont& font = *ImGui::GetDefaultFont();
+    return {font.FontSize, font.FindGlyph(' ')->AdvanceX};
 }
 
 std::string utf8(unsigned int codepoint) {
@@ -90,14 +99,6 @@ std::optional<Rect> soughtWidget(ImGuiID id) {
 
 void recoverFrame() {
     ImGui::ErrorCheckEndFrameRecover(nullptr);
-}
-
-void logToBuffer() {
-    ImGui::LogToBuffer();
-}
-
-std::string logBuffer() {
-    return GImGui->LogBuffer.c_str();
 }
 
 }  // namespace pluginsdk::gui

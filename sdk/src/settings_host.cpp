@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "pluginsdk/host/gui_internals.h"
+#include "gui_internals.h"
 
 namespace pluginsdk {
 
@@ -14,20 +14,6 @@ namespace {
 constexpr float FrameSeconds = 1.0f / 60.0f;
 const ImVec2 DisplaySize{640.0f, 360.0f};
 const ImVec2 MouseAway{-10000.0f, -10000.0f};
-
-// Makes a context current for the length of a scope and restores whatever was current before.
-class CurrentContext {
-public:
-    explicit CurrentContext(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~CurrentContext() { ImGui::SetCurrentContext(previous_); }
-    CurrentContext(const CurrentContext&) = delete;
-    CurrentContext& operator=(const CurrentContext&) = delete;
-
-private:
-    ImGuiContext* previous_;
-};
 
 // Dear ImGui's text log writes check boxes as "[x]" or "[ ]" and radio buttons as "(x)" or "( )"
 // before their labels, items on one line separated by a space. The log ends when any top-level
@@ -68,31 +54,64 @@ std::vector<PageWidget> widgetsInLog(const std::string& log) {
     return widgets;
 }
 
-// The text a window drew, read back from its glyphs: gaps wider than a glyph's advance are spaces,
-// and a lower line starts a new line.
-std::string textShownBy(const char* windowName) {
-    const ImFont& font = gui::defaultFont();
-    const float spaceAdvance = font.FindGlyph(' ')->AdvanceX;
-    std::string text;
-    bool first = true;
-    float penX = 0.0f;
-    float lineY = 0.0f;
+// Glyphs of one line of text stand at one height; half a pixel allows for rounding.
+bool onOneLine(float top, float otherTop) {
+    return std::fabs(top - otherTop) <= 0.5f;
+}
+
+// The runs of text a window drew inside its content area, read back from its glyphs. Within a run,
+// a gap between glyphs is written as the number of spaces it measures.
+std::vector<DrawnText> textsDrawnBy(const char* windowName) {
+    const gui::FontMeasures font = gui::defaultFontMeasures();
+    std::vector<DrawnText> texts;
     for (const gui::DrawnGlyph& glyph : gui::drawnGlyphs(windowName)) {
-        if (!first && glyph.top > lineY + font.FontSize * 0.5f) {
+        if (!glyph.inContent) continue;
+        const float gap = texts.empty() ? 0.0f : glyph.pen - texts.back().area.right;
+        if (texts.empty() || texts.back().colour != glyph.colour ||
+            !onOneLine(texts.back().area.top, glyph.top) || gap < 0.0f ||
+            gap > 2.0f * font.spaceAdvance) {
+            texts.push_back(
+                {"", {glyph.pen, glyph.top, glyph.pen, glyph.top + font.lineHeight}, glyph.colour});
+        } else if (long spaces = std::lround(gap / font.spaceAdvance); spaces > 0) {
+            texts.back().text.append(static_cast<std::size_t>(spaces), ' ');
+        }
+        texts.back().text += gui::utf8(glyph.codepoint);
+        texts.back().area.right = glyph.pen + glyph.advance;
+    }
+    return texts;
+}
+
+// The tooltip's text from its runs: a run on another line starts a new line, and runs on one line
+// are joined by the spaces their gap measures.
+std::string tooltipText(const std::vector<DrawnText>& runs) {
+    const float space = gui::defaultFontMeasures().spaceAdvance;
+    std::string text;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i > 0 && !onOneLine(runs[i].area.top, runs[i - 1].area.top)) {
             text += '\n';
-        } else if (!first) {
-            long spaces = std::lround((glyph.pen - penX) / spaceAdvance);
+        } else if (i > 0) {
+            const long spaces = std::lround((runs[i].area.left - runs[i - 1].area.right) / space);
             if (spaces > 0) text.append(static_cast<std::size_t>(spaces), ' ');
         }
-        first = false;
-        lineY = glyph.top;
-        penX = glyph.pen + glyph.advance;
-        text += gui::utf8(glyph.codepoint);
+        text += runs[i].text;
     }
     return text;
 }
 
+ScreenRect screenRect(const gui::Rect& rect) {
+    return {rect.min.x, rect.min.y, rect.max.x, rect.max.y};
+}
+
 }  // namespace
+
+CurrentGuiContext::CurrentGuiContext(ImGuiContext* context)
+    : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(context);
+}
+
+CurrentGuiContext::~CurrentGuiContext() {
+    ImGui::SetCurrentContext(previous_);
+}
 
 const char* kindName(PageWidget::Kind kind) {
     switch (kind) {
@@ -135,7 +154,7 @@ struct SettingsWindowHost::State {
 
     PageFrame draw(BakkesMod::Plugin::PluginSettingsWindow& page, ImGuiID seek,
                    std::optional<gui::Rect>* seekRect) {
-        CurrentContext current(context);
+        CurrentGuiContext current(context);
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = FrameSeconds;
         io.DisplaySize = DisplaySize;
@@ -170,8 +189,10 @@ struct SettingsWindowHost::State {
         const std::optional<gui::WindowState> tooltip = gui::window(gui::TooltipWindowName);
         logCut = tooltip && tooltip->active;
         if (tooltip && tooltip->active && !tooltip->hidden) {
-            frame.tooltip = textShownBy(gui::TooltipWindowName);
-            const std::string firstLine = frame.tooltip->substr(0, frame.tooltip->find('\n'));
+            frame.tooltip = ShownTooltip{tooltipText(textsDrawnBy(gui::TooltipWindowName)),
+                                         screenRect(tooltip->rect)};
+            const std::string& text = frame.tooltip->text;
+            const std::string firstLine = text.substr(0, text.find('\n'));
             const std::size_t logged = log.rfind(firstLine);
             if (!firstLine.empty() && logged != std::string::npos) log.erase(logged);
         }
@@ -180,12 +201,12 @@ struct SettingsWindowHost::State {
     }
 
     bool windowExists() const {
-        CurrentContext current(context);
+        CurrentGuiContext current(context);
         return gui::window(windowTitle.c_str()).has_value();
     }
 
     ImGuiID idOf(const std::string& label) const {
-        CurrentContext current(context);
+        CurrentGuiContext current(context);
         return gui::widgetId(windowTitle.c_str(), label);
     }
 
@@ -200,12 +221,12 @@ struct SettingsWindowHost::State {
     }
 
     ImVec2 mouse() const {
-        CurrentContext current(context);
+        CurrentGuiContext current(context);
         return ImGui::GetIO().MousePos;
     }
 
     void setMouse(ImVec2 position, bool down) {
-        CurrentContext current(context);
+        CurrentGuiContext current(context);
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = position;
         io.MouseDown[0] = down;
@@ -214,6 +235,9 @@ struct SettingsWindowHost::State {
 
 ImGuiContext* createHostGuiContext() {
     IMGUI_CHECKVERSION();
+    // What is current stays current, though CreateContext makes the new context current when
+    // there is none.
+    CurrentGuiContext current(ImGui::GetCurrentContext());
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
@@ -221,23 +245,17 @@ ImGuiContext* createHostGuiContext() {
     io.LogFilename = nullptr;
     io.DisplaySize = DisplaySize;
     io.DeltaTime = FrameSeconds;
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    gui::buildFonts();
     return context;
 }
 
 SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
     : state_(std::make_unique<State>()) {
     state_->windowTitle = std::move(windowTitle);
-    ImGuiContext* previous = ImGui::GetCurrentContext();
     state_->context = createHostGuiContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.SetClipboardTextFn = &State::captureLog;
-    io.ClipboardUserData = state_.get();
-    io.MousePos = MouseAway;
-    ImGui::SetCurrentContext(previous);
+    CurrentGuiContext current(state_->context);
+    gui::sendClipboardTo(&State::captureLog, state_.get());
+    ImGui::GetIO().MousePos = MouseAway;
 }
 
 SettingsWindowHost::~SettingsWindowHost() {
@@ -291,6 +309,11 @@ std::optional<PageFrame> SettingsWindowHost::click(BakkesMod::Plugin::PluginSett
     state_->draw(page, 0, nullptr);
     state_->setMouse(*position, false);
     return state_->draw(page, 0, nullptr);
+}
+
+std::vector<DrawnText> SettingsWindowHost::texts() const {
+    CurrentGuiContext current(state_->context);
+    return textsDrawnBy(state_->windowTitle.c_str());
 }
 
 void SettingsWindowHost::moveMouseAway() {

@@ -1,6 +1,16 @@
 #include "support/device_nodes.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#  include <stdexcept>
+
+std::string fullDevice(const std::filesystem::path&) {
+    throw std::logic_error("the tests make no device node on Windows");
+}
+
+std::string nullDevice(const std::filesystem::path&) {
+    throw std::logic_error("the tests make no device node on Windows");
+}
+#else
 #  include <sys/stat.h>
 #  include <sys/sysmacros.h>
 #  include <unistd.h>

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "module_version.h"
 #include "support/host_program.h"
 #include "support/json_output.h"
 #include "support/line_diff.h"
@@ -32,7 +33,7 @@ constexpr bool nativeBuild = true;
 const std::string SystemLibrary = "libc.so.6";
 #endif
 // What the Halvane module's load names.
-const std::string PluginAndVersion = "Pellory 4.2.0";
+const std::string PluginAndVersion = "Pellory " HALVANE_MODULE_VERSION;
 // Only the stand-in desktop shows the host's window look-ups.
 constexpr bool windowLookupsVisible = nativeBuild;
 

@@ -1,6 +1,32 @@
 #include "support/host_terminal.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#  include <stdexcept>
+
+HostTerminal::HostTerminal(const std::vector<std::string>&,
+                           const std::vector<std::pair<std::string, std::string>>&) {
+    throw std::logic_error(NoTerminalHere);
+}
+HostTerminal::~HostTerminal() = default;
+bool HostTerminal::type(const std::string&) {
+    return false;
+}
+bool HostTerminal::waitFor(const std::string&) {
+    return false;
+}
+bool HostTerminal::endInput() {
+    return false;
+}
+ProgramRun HostTerminal::finish() {
+    return {};
+}
+bool HostTerminal::readSome(int) {
+    return false;
+}
+bool HostTerminal::waitingForALine() const {
+    return false;
+}
+#else
 
 #  include <poll.h>
 #  include <pty.h>

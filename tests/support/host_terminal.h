@@ -1,18 +1,25 @@
 #pragma once
 
-// POSIX only: halvane-host with a player at a terminal.
-#if !defined(_WIN32)
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
-#  include <string>
-#  include <sys/types.h>
-#  include <utility>
-#  include <vector>
+#include "support/host_program.h"
 
-#  include "support/host_program.h"
+// Why HostTerminal cannot run on this system, for the test's skip; null where it can.
+#if defined(_WIN32)
+inline constexpr const char* NoTerminalHere =
+    "the tests put halvane-host on a terminal through a POSIX pseudo-terminal, which Windows does "
+    "not have";
+#else
+inline constexpr const char* NoTerminalHere = nullptr;
+#endif
 
 // halvane-host on a pseudo-terminal of 80 by 24 that is its standard input, output and error, set
 // as a terminal starts (echo on), the terminal type xterm. The player types only while the program
 // waits for a line (after a prompt, the terminal in raw mode), as a player at a terminal does.
+// POSIX systems only: elsewhere the constructor throws std::logic_error, and a test skips first.
 class HostTerminal {
 public:
     // Starts the program with these arguments and the environment variables given set.
@@ -42,10 +49,8 @@ private:
     bool waitingForALine() const;
 
     int controller_ = -1;
-    pid_t child_ = -1;
+    int child_ = -1;  // the process id
     std::string written_;
     std::size_t seen_ = 0;  // how much of written_ the waits have passed
     bool closed_ = false;
 };
-
-#endif

@@ -1,7 +1,8 @@
 // Wine's stdlib.h, with atexit and _onexit local to each module as in Visual C++ (Wine declares
 // them imported from the runtime DLL, which would run a DLL's destructors only when the process
-// ends), and with the C++ overloads of abs that the Windows SDK's stdlib.h declares and the
-// standard library's headers call.
+// ends), with _dupenv_s, which Wine's header lacks and CLI11 calls under Visual C++, and with the
+// C++ overloads of abs that the Windows SDK's stdlib.h declares and the standard library's headers
+// call.
 #pragma once
 
 #define atexit __wine_imported_atexit
@@ -20,6 +21,7 @@ _onexit_t __cdecl _onexit(_onexit_t function);
 _ACRTIMP __declspec(noreturn) void __cdecl quick_exit(int status);
 _ACRTIMP unsigned int __cdecl _set_abort_behavior(unsigned int flags, unsigned int mask);
 _ACRTIMP int __cdecl _crt_at_quick_exit(void(__cdecl* function)(void));
+_ACRTIMP errno_t __cdecl _dupenv_s(char** buffer, size_t* size, const char* name);
 static inline int __cdecl at_quick_exit(void(__cdecl* function)(void)) {
     return _crt_at_quick_exit(function);
 }

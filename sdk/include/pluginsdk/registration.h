@@ -12,20 +12,19 @@ inline constexpr std::int32_t PluginKindStandard = 1;
 // The name under which a module exports its PluginRecord.
 inline constexpr const char* PluginRecordSymbol = "exports";
 
-// Returns the address of the module's std::shared_ptr<BakkesModPlugin> owner, which holds the one
-// plugin object; the same address on every call. The caller reads the owner there and never frees
-// it. The host calls it on its game thread, after the module is loaded, never at the same time as
-// destroyFn.
+// [load thread] Returns the address of the module's std::shared_ptr<BakkesModPlugin> owner, which
+// holds the one plugin object; the same address on every call. The module owns that owner: the
+// caller copies it and never frees it.
 using CreatePluginFunction = std::uintptr_t (*)();
-// Empties that owner and gives up the module's reference to the plugin object. Does nothing when
-// the owner is already empty. The host calls it on its game thread after onUnload, once it has
-// discarded every callback the plugin handed over, and before it unloads the module.
+// [load thread] Empties that owner and gives up the module's reference to the plugin object. Does
+// nothing when the owner is already empty. The host calls it after onUnload, once it has discarded
+// every callback the plugin handed over, and before it unloads the module.
 using DestroyPluginFunction = void (*)();
 
 // Exported by name as data; the module never reads or writes it after load. 64 bytes,
 // little-endian, 64-bit addresses; the texts are constant and zero-terminated, owned by the module
-// and valid until it is unloaded. The host reads the record before it calls anything in the
-// module.
+// and valid until it is unloaded. The host reads the record on its load thread, before it calls
+// anything in the module.
 struct PluginRecord {
     std::int32_t apiVersion;  // PluginApiVersion
     std::uint32_t reserved0;  // zero

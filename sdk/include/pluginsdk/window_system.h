@@ -22,11 +22,13 @@ using LPCSTR = const char*;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 
 extern "C" {
-// The top-level window whose title equals `windowName` exactly (the class is not matched), or null.
+// [any thread] The top-level window whose title equals `windowName` exactly (the class is not
+// matched), or null. The handle names the window and owns nothing.
 PLUGINSDK_API HWND FindWindowA(LPCSTR className, LPCSTR windowName);
-// Delivers the message to the window's handler and returns once it has been handled.
+// [any thread] Delivers the message to the window's handler and returns once it has been handled.
+// The stand-in runs the handler on the calling thread; Windows runs it on the window's own.
 PLUGINSDK_API LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Makes the window the foreground window; false for a window that does not exist.
+// [any thread] Makes the window the foreground window; false for a window that does not exist.
 PLUGINSDK_API BOOL SetForegroundWindow(HWND window);
 }
 #endif

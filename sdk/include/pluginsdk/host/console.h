@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "pluginsdk/api.h"
 #include "pluginsdk/cvar.h"
-#include "pluginsdk/host/fault_plan.h"
+#include "pluginsdk/host/fault_injector.h"
 
 namespace pluginsdk {
 
@@ -39,44 +38,49 @@ struct ValueChange {
     std::optional<std::string> clampedFrom;  // the value given, when it lay past a bound
 };
 
-// The host's console variables. Safe to use from several threads; callbacks run on the thread that
-// changed the value, outside the registry's lock, in the order they were attached.
+// The host's console variables. Callbacks and observers run on the thread that changed the value,
+// outside the registry's lock, in the order they were attached.
 class PLUGINSDK_API ConsoleVariables : public std::enable_shared_from_this<ConsoleVariables> {
 public:
     using RegistrationObserver = std::function<void(const VariableInfo&)>;
     using ChangeObserver = std::function<void(const ValueChange& change)>;
 
+    // [any thread] The console, owned by the shared owners the caller hands on.
     static std::shared_ptr<ConsoleVariables> create();
 
-    // A new manager handle for a plugin.
+    // [any thread] A new manager handle for a plugin; it shares ownership of the console.
     std::shared_ptr<CVarManagerWrapper> makeManager();
 
-    std::vector<VariableInfo> list() const;  // in order of registration
-    std::optional<VariableInfo> find(const std::string& name) const;
+    std::vector<VariableInfo> list() const;  // [any thread] in order of registration
+    std::optional<VariableInfo> find(const std::string& name) const;  // [any thread]
 
-    // As the console sets a value: a variable with bounds takes numbers only (value_text.h),
-    // stores them as the console writes them and keeps them within its bounds; any other takes
-    // the text as given. A bound that is no finite number was dropped at registration.
+    // [game thread] As the console sets a value: a variable with bounds takes numbers only
+    // (value_text.h), stores them as the console writes them and keeps them within its bounds;
+    // any other takes the text as given. A bound that is no finite number was dropped at
+    // registration.
     SetResult set(const std::string& name, const std::string& value);
-    // Stores the value past the bounds if need be, then runs the callbacks: a number as the
-    // console writes it, any other text as given.
+    // [game thread] Stores the value past the bounds if need be, then runs the callbacks: a number
+    // as the console writes it, any other text as given.
     SetResult storeUnbounded(const std::string& name, const std::string& value);
-    // Forgets the variable with its callbacks; handles to it become dead ends.
+    // [game thread] Forgets the variable with its callbacks; handles to it become dead ends.
     bool remove(const std::string& name);
-    // Forgets every callback a plugin attached; the host does this before the plugin object dies.
+    // [load thread] Forgets every callback a plugin attached; the host does this before the plugin
+    // object dies.
     void discardCallbacks();
 
-    // Observers run after the registry's state has changed, outside its lock.
+    // [any thread] The console keeps the observer until another replaces it. Observers run after
+    // the registry's state has changed, outside its lock.
     void onRegistered(RegistrationObserver observer);
     void onChanged(ChangeObserver observer);
 
-    // From now on the plugin's calls of registerCvar, getCvar, addOnValueChanged and setValue pass
-    // through the plan first; null removes it. The console's own set and storeUnbounded do not.
-    void useFaultPlan(std::shared_ptr<FaultPlan> plan);
+    // [any thread] From now on the plugin's calls of registerCvar, getCvar, addOnValueChanged and
+    // setValue pass through the injector first; the console shares its ownership; null removes it.
+    // The console's own set and storeUnbounded do not.
+    void useFaultPlan(std::shared_ptr<FaultInjector> plan);
 
     ConsoleVariables(const ConsoleVariables&) = delete;
     ConsoleVariables& operator=(const ConsoleVariables&) = delete;
-    ~ConsoleVariables();
+    ~ConsoleVariables();  // [any thread] where its last owner lets go
 
 private:
     friend class ::CVarWrapper;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "pluginsdk/api.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
 #include "pluginsdk/host/effects.h"
@@ -16,7 +15,7 @@
 namespace pluginsdk {
 
 // Told of each effect as it happens, just after it is counted, on the thread where it happened.
-// Any member may be left empty.
+// Any member may be left empty; the rig owns its copy.
 struct EffectListener {
     std::function<void(bool answer)> onlineAsked;
     std::function<void(const char* title, bool found)> lookup;
@@ -28,57 +27,59 @@ struct EffectListener {
 // One plugin module hosted the way the mod host does it: a PluginHost with its console and game
 // session, the host's own window in front and, when asked, the game's window behind it, and a
 // count of what the plugin did. Front ends drive the plugin through host() and read the count.
-//
-// Threads: takeEffects() and effects() may be called from any thread, and effects are counted on
-// whatever thread the plugin acts from. The console and the game session are safe to use from
-// several threads (PluginHost says which thread loads). Everything else belongs to one thread at a
-// time, the host's game thread; on Windows that thread also delivers the windows' messages. The
-// stand-in desktop runs a window's handler on the sending thread: close the game's window only
-// while no other thread may be sending to it.
+// The rig's game thread, which opens its windows, is also its load thread. Effects are counted on
+// whatever thread the plugin acts from.
 //
 // Where the window system cannot be observed (Windows: observesWindowSystem() is false), lookups
 // and foreground changes are not counted, and the game window's other messages include the window
 // system's own. The rig holds the game session's online observer (GameSession::onOnlineAsked):
 // a front end that sets another ends the count of online questions.
-class PLUGINSDK_API HostedModule {
+class HostedModule {
 public:
     struct Options {
         std::string hostWindowTitle = "Plugin host";
-        // Given the settings page of each plugin loaded, before its first frame; may be null.
+        // Given the settings page of each plugin loaded, inside load() and so on the load thread,
+        // before the page's first frame; may be null. Not owned: it must outlive the rig.
         const PageHost* pageHost = nullptr;
-        // Given to the console and the game session; may be null.
+        // Given to the console and the game session, which share its ownership; may be null.
         std::shared_ptr<FaultPlan> faults;
         EffectListener listener;
     };
 
-    explicit HostedModule(std::string modulePath);
-    HostedModule(std::string modulePath, Options options);
-    // Unloads the plugin, dropping any error it raises, then closes the windows.
+    explicit HostedModule(std::string modulePath);          // [game thread]
+    HostedModule(std::string modulePath, Options options);  // [game thread]
+    // [game thread] Unloads the plugin, dropping any error it raises, then closes the windows.
     ~HostedModule();
     HostedModule(const HostedModule&) = delete;
     HostedModule& operator=(const HostedModule&) = delete;
 
-    // PluginHost::load with the module, then its page to the settings window; errors pass on.
+    // [load thread] PluginHost::load with the module, then its page to the page host; errors pass
+    // on.
     void load();
-    void unload();  // PluginHost::unload: the whole teardown, then the plugin's error passes on
+    // [load thread] PluginHost::unload: the whole teardown, then the plugin's error passes on.
+    void unload();
+    // [any thread] The rig's own; the thread tags of PluginHost hold for it.
     PluginHost& host() { return host_; }
 
-    // Opens the game's window behind the host's own, which is then in front; an open one is
-    // closed first, so that another title stands for a renamed window.
+    // [game thread] Opens the game's window behind the host's own, which is then in front; an
+    // open one is closed first, so that another title stands for a renamed window.
     void openGameWindow(const std::string& title = GameFacts::MainWindowTitle);
+    // [game thread] While no other thread may be sending to the game's window: the stand-in
+    // desktop runs a window's handler on the sending thread.
     void closeGameWindow();
-    // As a player's click on it would; not counted as an effect.
+    // [game thread] As a player's click on it would; not counted as an effect.
     void bringHostWindowToFront();
-    bool gameWindowInFront() const;
-    bool hostWindowInFront() const;
+    bool gameWindowInFront() const;  // [game thread]
+    bool hostWindowInFront() const;  // [game thread]
 
-    // What was counted since the last takeEffects(), with the count starting again from zero.
-    // Each effect is counted in exactly one take, even while the plugin acts on another thread.
+    // [any thread] What was counted since the last takeEffects(), with the count starting again
+    // from zero. Each effect is counted in exactly one take, even while the plugin acts on another
+    // thread.
     Effects takeEffects();
-    // What was counted since the last takeEffects(), left counting.
+    // [any thread] What was counted since the last takeEffects(), left counting.
     Effects effects() const;
 
-    static bool observesWindowSystem();
+    static bool observesWindowSystem();  // [any thread]
 
 private:
     struct Counts {

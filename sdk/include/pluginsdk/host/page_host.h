@@ -9,7 +9,8 @@ namespace pluginsdk {
 // is one; this interface lets host parts that do not draw pass pages on without Dear ImGui.
 class PageHost {
 public:
-    virtual ~PageHost() = default;
+    virtual ~PageHost() = default;  // [any thread]
+    // [render thread] The page stays the plugin's; the context stays the page host's.
     virtual void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const = 0;
 };
 

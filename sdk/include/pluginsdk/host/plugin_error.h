@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "pluginsdk/api.h"
-
 namespace pluginsdk {
 
 // What a host says of a thrown object that is no std::exception and so has no message of its own.
@@ -15,7 +13,7 @@ inline constexpr const char* NoStdExceptionText =
 // An error the plugin raised, copied out of it: what() is the plugin's message, or
 // NoStdExceptionText. An exception object the plugin threw lives in its module (its type, its
 // what()), so one that must outlive the module passes on as this instead.
-class PLUGINSDK_API PluginError : public std::runtime_error {
+class PluginError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -23,7 +21,8 @@ public:
 // Both of these are inline on purpose: the error being handled belongs to the C++ runtime of the
 // code that caught it, and a Windows module may carry a runtime of its own, where none would be.
 
-// Inside a catch block: the error being handled as a text, its what() or NoStdExceptionText.
+// [any thread] Inside a catch block: the error being handled as a text, its what() or
+// NoStdExceptionText.
 inline std::string errorInFlight() {
     try {
         throw;
@@ -34,9 +33,9 @@ inline std::string errorInFlight() {
     }
 }
 
-// Inside a catch block around one of the host's calls into a plugin (`call`, such as "onLoad"):
-// passes the error on as a std::runtime_error that names the call and the module, "the plugin's
-// onLoad in PATH failed: WHAT", whatever the plugin threw.
+// [any thread] Inside a catch block around one of the host's calls into a plugin (`call`, such as
+// "onLoad"): passes the error on as a std::runtime_error that names the call and the module, "the
+// plugin's onLoad in PATH failed: WHAT", whatever the plugin threw.
 [[noreturn]] inline void rethrowNamingTheCall(const char* call, const std::string& modulePath) {
     throw std::runtime_error("the plugin's " + std::string(call) + " in " + modulePath +
                              " failed: " + errorInFlight());

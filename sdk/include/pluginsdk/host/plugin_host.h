@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "pluginsdk/api.h"
 #include "pluginsdk/host/console.h"
 #include "pluginsdk/host/game_session.h"
 #include "pluginsdk/plugin.h"
@@ -14,70 +13,77 @@
 namespace pluginsdk {
 
 // A module file that cannot be used as a plugin; what() names the reason.
-class PLUGINSDK_API ModuleError : public std::runtime_error {
+class ModuleError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// An opened module file. Closing it runs the module's teardown.
-class PLUGINSDK_API ModuleLibrary {
+// An opened module file, owned by this object: opening it runs the module's start-up, closing it
+// the module's teardown.
+class ModuleLibrary {
 public:
-    explicit ModuleLibrary(const std::string& path);  // throws ModuleError
-    ~ModuleLibrary();
+    explicit ModuleLibrary(const std::string& path);  // [load thread] throws ModuleError
+    ~ModuleLibrary();                                 // [load thread]
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
-    // Null when the module exports no such name.
+    // [any thread] The exported name's address in the module, valid while it is open; null when
+    // the module exports no such name.
     void* symbol(const char* name) const;
-    // True when `address`, an exported name's address in this module, starts a data object of at
-    // least `size` bytes: one whose symbol records that type and such a size (ELF; clang's address
-    // sanitizer pads a global's recorded size with its red zone), or `size` bytes that lie within
-    // one section of data that is not code (PE, whose exports record no sizes).
+    // [any thread] True when `address`, an exported name's address in this module, starts a data
+    // object of at least `size` bytes: one whose symbol records that type and such a size (ELF;
+    // clang's address sanitizer pads a global's recorded size with its red zone), or `size` bytes
+    // that lie within one section of data that is not code (PE, whose exports record no sizes).
     bool holdsDataObject(const void* address, std::size_t size) const;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_; }  // [any thread]
 
 private:
     std::string path_;
     void* handle_ = nullptr;
 };
 
-// The module's registration record, once it has been checked to describe a plugin of this host's
-// interface; throws ModuleError naming what is wrong. Calls nothing in the module.
-PLUGINSDK_API const BakkesMod::Plugin::PluginRecord& checkedRecord(const ModuleLibrary& library);
+// [any thread] The module's registration record, once it has been checked to describe a plugin of
+// this host's interface; throws ModuleError naming what is wrong. Calls nothing in the module. The
+// record is the module's, valid while the library is open.
+const BakkesMod::Plugin::PluginRecord& checkedRecord(const ModuleLibrary& library);
 
-// The settings-window part of a plugin object, found through the object's run-time type
-// information; null for a plugin without a settings page.
-PLUGINSDK_API BakkesMod::Plugin::PluginSettingsWindow* settingsWindowOf(
+// [any thread] The settings-window part of a plugin object, found through the object's run-time
+// type information; null for a plugin without a settings page. A part of the object, not an owner.
+BakkesMod::Plugin::PluginSettingsWindow* settingsWindowOf(
     BakkesMod::Plugin::BakkesModPlugin& plugin);
 
-// Loads one plugin module at a time the way the mod host does, into its console and game.
-// Loading and unloading happen on the host's game thread, never while a callback runs.
-class PLUGINSDK_API PluginHost {
+// Loads one plugin module at a time the way the mod host does, into its console and game, which
+// it shares with whoever gave them. While a plugin is loaded the host holds the module open and
+// one owner of the plugin object.
+class PluginHost {
 public:
-    PluginHost();
-    PluginHost(std::shared_ptr<ConsoleVariables> console, std::shared_ptr<GameSession> game);
-    ~PluginHost();  // unloads; an error the plugin raises then is dropped: unload() first to hear
-                    // it
+    PluginHost();  // [any thread] with a console and a game session of its own
+    PluginHost(std::shared_ptr<ConsoleVariables> console,
+               std::shared_ptr<GameSession> game);  // [any thread]
+    // [load thread] Unloads; an error the plugin raises then is dropped: unload() first to hear it.
+    ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
-    // Opens the module, checks its record, creates the plugin, fills both handles and calls
-    // onLoad. Throws ModuleError (nothing loaded) for a file that is no plugin module; an error
-    // raised by onLoad passes on with the plugin left loaded, so that it can be unloaded.
+    // [load thread] Opens the module, checks its record, creates the plugin, fills both handles and
+    // calls onLoad. Throws ModuleError (nothing loaded) for a file that is no plugin module; an
+    // error raised by onLoad passes on with the plugin left loaded, so that it can be unloaded.
     void load(const std::string& modulePath);
-    // onUnload, then every callback the plugin handed over is discarded, then the plugin is
-    // destroyed and the module closed. Does nothing when nothing is loaded. All of it happens
-    // whatever onUnload or destroyFn raises; afterwards the first such error passes on as a
+    // [load thread] onUnload, then every callback the plugin handed over is discarded, then the
+    // plugin is destroyed and the module closed. Does nothing when nothing is loaded. All of it
+    // happens whatever onUnload or destroyFn raises; afterwards the first such error passes on as a
     // PluginError with its message, with nothing loaded.
     void unload();
 
+    // [load thread] What is loaded, or null: the module's record, the plugin object and its
+    // settings page, none of them owned by the caller and each valid until the next unload.
     bool loaded() const;
     const BakkesMod::Plugin::PluginRecord* record() const;
     BakkesMod::Plugin::BakkesModPlugin* plugin() const;
     BakkesMod::Plugin::PluginSettingsWindow* settingsWindow() const;
 
-    ConsoleVariables& console() const { return *console_; }
-    GameSession& game() const { return *game_; }
+    ConsoleVariables& console() const { return *console_; }  // [any thread]
+    GameSession& game() const { return *game_; }             // [any thread]
 
 private:
     struct Loaded;

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "pluginsdk/api.h"
-
 namespace pluginsdk {
 
-// The folder that holds the running program's executable file.
-PLUGINSDK_API std::string programFolder();
+// [any thread] The folder that holds the running program's executable file.
+std::string programFolder();
 
 }  // namespace pluginsdk
