@@ -161,6 +161,9 @@ bool HostTerminal::waitFor(const std::string& text) {
 }
 
 bool HostTerminal::type(const std::string& keys) {
+    // After a line, the next prompt comes after the new line that ends it: a prompt before that
+    // one is editline drawing the line again (a line recalled, a list of completions).
+    if (lineEntered_ && !waitFor("\n")) return false;
     if (!waitFor(Prompt)) return false;
     const auto deadline = std::chrono::steady_clock::now() + LongestWait;
     while (!waitingForALine()) {
@@ -173,6 +176,7 @@ bool HostTerminal::type(const std::string& keys) {
         if (written <= 0) return false;
         at += static_cast<std::size_t>(written);
     }
+    lineEntered_ = keys.find_first_of("\r\n") != std::string::npos;
     return true;
 }
 

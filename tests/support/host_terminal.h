@@ -53,4 +53,5 @@ private:
     std::string written_;
     std::size_t seen_ = 0;  // how much of written_ the waits have passed
     bool closed_ = false;
+    bool lineEntered_ = false;  // the keys typed last ended a line
 };
