@@ -172,3 +172,10 @@ std::optional<std::string> defaultConfigPath() {
 #endif
     return pluginsdk::utf8FromPath(folder / "halvane-host" / "config.cfg");
 }
+
+std::string historyPathBeside(const std::string& settingsPath) {
+    std::filesystem::path path = pluginsdk::pathFromUtf8(settingsPath);
+    // A settings file that ends in .history already keeps it; the history gets a second ending.
+    if (path.extension() == ".history") return settingsPath + ".history";
+    return pluginsdk::utf8FromPath(path.replace_extension(".history"));
+}

@@ -65,3 +65,7 @@ void saveConfig(const std::string& path, const ConfigValues& values,
 // halvane-host/config.cfg under the user's configuration folder: %APPDATA% on Windows, elsewhere
 // XDG_CONFIG_HOME or ~/.config. Nullopt when the environment names no such folder.
 std::optional<std::string> defaultConfigPath();
+
+// Where the console keeps its history, beside the settings file at `settingsPath`: the same name
+// ending in .history in place of its own ending (config.cfg, config.history).
+std::string historyPathBeside(const std::string& settingsPath);

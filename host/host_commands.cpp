@@ -15,9 +15,6 @@ namespace {
 
 using Arguments = std::vector<ScriptWord>;
 
-// How the syntax of a variable's commands spells its name.
-constexpr std::string_view VariableWord = "NAME";
-
 const std::map<std::string, const char*>& eventShortNames() {
     static const std::map<std::string, const char*> names{
         {"kickoff", GameFacts::KickoffCountdownBegins},
@@ -35,12 +32,6 @@ void setOnline(MatchHost& host, const std::string&, const Arguments& arguments) 
     }
     host.setOnline(value == "on");
     host.log().online(value == "on");
-}
-
-std::vector<std::string> eventShortNameList() {
-    std::vector<std::string> names;
-    for (const auto& [name, event] : eventShortNames()) names.push_back(name);
-    return names;
 }
 
 // A short name unquoted, or a full event name in quotes.
@@ -117,10 +108,11 @@ std::string firstWordOf(const char* text) {
     return words.empty() ? std::string() : words[0];
 }
 
-// The syntax of a command, with the variable's name in place of NAME.
+// The syntax of a command, with the variable's name, when it takes one, in place of the word that
+// stands for it.
 std::string syntaxFor(const HostCommand& command, const std::string& variable) {
-    if (*command.name) return command.syntax;
-    return variable + std::string(command.syntax).substr(VariableWord.size());
+    if (!command.takesVariable) return command.syntax;
+    return variable + std::string(command.syntax).substr(std::string_view(command.name).size());
 }
 
 constexpr std::size_t HelpColumn = 21;
@@ -136,31 +128,21 @@ void help(MatchHost& host, const std::string&, const Arguments& arguments) {
     const bool variable = !asked.empty() && host.isVariable(asked);
     bool found = false;
     for (const HostCommand& command : hostCommands()) {
-        const bool shown = asked.empty() || (*command.name ? asked == command.name ||
-                                                                 asked == firstWordOf(command.name)
-                                                           : variable);
+        const bool shown =
+            asked.empty() ||
+            (command.takesVariable ? variable
+                                   : asked == command.name || asked == firstWordOf(command.name));
         if (!shown) continue;
-        const std::string syntax = syntaxFor(command, variable ? asked : std::string(VariableWord));
+        const std::string syntax = syntaxFor(command, variable ? asked : std::string(command.name));
         host.log().help(syntax, command.help, helpLine(syntax, command.help));
         found = true;
     }
     if (found) return;
-    std::vector<std::string> names;
-    for (const HostCommand& command : hostCommands()) {
-        if (*command.name) names.push_back(firstWordOf(command.name));
-    }
     std::string message = "help knows no command \"" + excerpt(asked) + "\"";
-    if (const std::vector<std::string> similar = closestNames(asked, names); !similar.empty())
+    if (const std::vector<std::string> similar = closestNames(asked, commandNames());
+        !similar.empty())
         message += " (did you mean " + alternatives(similar) + "?)";
     throw CommandError(message);
-}
-
-std::vector<std::string> commandNames() {
-    std::vector<std::string> names;
-    for (const HostCommand& command : hostCommands()) {
-        if (*command.name) names.push_back(firstWordOf(command.name));
-    }
-    return names;
 }
 
 // The mod host names its console variables with an underscore, as sv_cheats.
@@ -195,64 +177,90 @@ CommandError unknownWord(MatchHost& host, const std::string& word) {
 
 }  // namespace
 
+std::vector<std::string> eventShortNameList() {
+    std::vector<std::string> names;
+    for (const auto& [name, event] : eventShortNames()) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const HostCommand& command : hostCommands()) {
+        if (command.takesVariable) continue;
+        std::string name = firstWordOf(command.name);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 const std::vector<HostCommand>& hostCommands() {
+    using enum CompletedArgument;
     static const std::vector<HostCommand> commands{
-        {"", "NAME VALUE", "set a console variable, as the console does", 1, 1,
+        {"NAME", true, "NAME VALUE", "set a console variable, as the console does", 1, 1, Nothing,
          [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
              host.setVariable(variable, arguments[0].text);
          }},
-        {"", "NAME", "print its value", 0, 0,
+        {"NAME", true, "NAME", "print its value", 0, 0, Nothing,
          [](MatchHost& host, const std::string& variable, const Arguments&) {
              host.printVariable(variable);
          }},
-        {"cvars", "cvars", "list the variables with value, default, description and bounds", 0, 0,
+        {"cvars", false, "cvars", "list the variables with value, default, description and bounds",
+         0, 0, Nothing,
          [](MatchHost& host, const std::string&, const Arguments&) { host.listVariables(); }},
-        {"online", "online on|off", "what IsInOnlineGame answers", 1, 1, setOnline},
-        {"window open", "window open [TITLE]", "open the game's window behind the host's own", 0,
-         AnyNumber, openWindow},
-        {"window close", "window close", "close the game's window", 0, 0,
+        {"online", false, "online on|off", "what IsInOnlineGame answers", 1, 1, Nothing, setOnline},
+        {"window open", false, "window open [TITLE]",
+         "open the game's window behind the host's own", 0, AnyNumber, Nothing, openWindow},
+        {"window close", false, "window close", "close the game's window", 0, 0, Nothing,
          [](MatchHost& host, const std::string&, const Arguments&) {
              host.closeGameWindow();
              host.log().windowClosed();
          }},
-        {"fire", "fire kickoff|join|start|\"FULL EVENT NAME\"", "fire one game event", 1, AnyNumber,
-         fire},
-        {"event", "event FULL EVENT NAME", "fire a game event by its full name", 1, AnyNumber,
+        {"fire", false, "fire kickoff|join|start|\"FULL EVENT NAME\"", "fire one game event", 1,
+         AnyNumber, EventShortName, fire},
+        {"event", false, "event FULL EVENT NAME", "fire a game event by its full name", 1,
+         AnyNumber, Nothing,
          [](MatchHost& host, const std::string&, const Arguments& arguments) {
              host.fire(joinedFrom(arguments, 0));
          }},
-        {"page", "page", "draw the settings page and list its widgets", 0, 0,
+        {"page", false, "page", "draw the settings page and list its widgets", 0, 0, Nothing,
          [](MatchHost& host, const std::string&, const Arguments&) { host.drawPage(); }},
-        {"hover", "hover LABEL", "the page with the mouse over a widget", 1, AnyNumber,
+        {"hover", false, "hover LABEL", "the page with the mouse over a widget", 1, AnyNumber,
+         PageLabel,
          [](MatchHost& host, const std::string&, const Arguments& arguments) {
              host.hover(joinedFrom(arguments, 0));
          }},
-        {"click", "click LABEL", "press and release the mouse on a widget", 1, AnyNumber,
+        {"click", false, "click LABEL", "press and release the mouse on a widget", 1, AnyNumber,
+         PageLabel,
          [](MatchHost& host, const std::string&, const Arguments& arguments) {
              host.click(joinedFrom(arguments, 0));
          }},
-        {"load", "load", "load the plugin after an unload", 0, 0, load},
-        {"reload", "reload", "unload the plugin and load it again", 0, 0, reload},
-        {"unload", "unload", "unload the plugin", 0, 0, unload},
-        {"plugin load", "plugin load PLUGIN", "load, as the mod host's console says it", 1, 1,
+        {"load", false, "load", "load the plugin after an unload", 0, 0, Nothing, load},
+        {"reload", false, "reload", "unload the plugin and load it again", 0, 0, Nothing, reload},
+        {"unload", false, "unload", "unload the plugin", 0, 0, Nothing, unload},
+        {"plugin load", false, "plugin load PLUGIN", "load, as the mod host's console says it", 1,
+         1, PluginName,
          [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
              requirePluginName(host, arguments);
              load(host, variable, arguments);
          }},
-        {"plugin unload", "plugin unload PLUGIN", "unload, as the mod host's console says it", 1, 1,
+        {"plugin unload", false, "plugin unload PLUGIN",
+         "unload, as the mod host's console says it", 1, 1, PluginName,
          [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
              requirePluginName(host, arguments);
              unload(host, variable, arguments);
          }},
-        {"plugin reload", "plugin reload PLUGIN", "reload, as the mod host's console says it", 1, 1,
+        {"plugin reload", false, "plugin reload PLUGIN",
+         "reload, as the mod host's console says it", 1, 1, PluginName,
          [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
              requirePluginName(host, arguments);
              reload(host, variable, arguments);
          }},
-        {"help", "help [COMMAND]", "list the commands, or the forms of one", 0, AnyNumber, help},
-        {"?", "?", "the same as help", 0, AnyNumber, help},
-        {"quit", "quit", "end the session", 0, 0, quit},
-        {"exit", "exit", "the same as quit", 0, 0, quit},
+        {"help", false, "help [COMMAND]", "list the commands, or the forms of one", 0, AnyNumber,
+         CommandName, help},
+        {"?", false, "?", "the same as help", 0, AnyNumber, CommandName, help},
+        {"quit", false, "quit", "end the session", 0, 0, Nothing, quit},
+        {"exit", false, "exit", "the same as quit", 0, 0, Nothing, quit},
     };
     return commands;
 }
@@ -261,17 +269,17 @@ bool runCommand(MatchHost& host, const std::vector<ScriptWord>& words) {
     const std::string& first = words[0].text;
     bool variable = host.isVariable(first);
     for (const HostCommand& command : hostCommands()) {
-        if (*command.name && firstWordOf(command.name) == first) variable = false;
+        if (!command.takesVariable && firstWordOf(command.name) == first) variable = false;
     }
     std::string forms;
     for (const HostCommand& command : hostCommands()) {
-        const std::size_t length = *command.name ? nameLength(command.name, words) : 0;
-        const bool family = *command.name ? firstWordOf(command.name) == first : variable;
+        const std::size_t length = command.takesVariable ? 0 : nameLength(command.name, words);
+        const bool family = command.takesVariable ? variable : firstWordOf(command.name) == first;
         if (!family) continue;
         if (!forms.empty()) forms += " | ";
         forms += syntaxFor(command, first);
-        if (*command.name && length == 0) continue;
-        const std::size_t skipped = *command.name ? length : 1;
+        if (!command.takesVariable && length == 0) continue;
+        const std::size_t skipped = command.takesVariable ? 1 : length;
         const Arguments arguments(words.begin() + static_cast<std::ptrdiff_t>(skipped),
                                   words.end());
         if (arguments.size() < command.fewestArguments ||

@@ -14,6 +14,7 @@
 #include "script_console.h"
 #include "script_input.h"
 #include "standard_streams.h"
+#include "terminal_console.h"
 #include "termination_signals.h"
 
 namespace {
@@ -51,8 +52,12 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
         host.saveChangedSettings();
         ScriptConsole console(host, log);
         // A player at a terminal corrects a typo and goes on.
-        const bool played = script->interactive() ? console.converse(script->stream(), std::cerr)
-                                                  : console.run(script->stream());
+        const bool played =
+            script->interactive()
+                ? converseAtTerminal(
+                      console, host, script->stream(),
+                      configPath ? std::optional(historyPathBeside(*configPath)) : std::nullopt)
+                : console.run(script->stream());
         if (!played) return Failure;
         if (options.screenshotPath) host.savePicture(*options.screenshotPath, options.hoverLabel);
         // Here, not in a destructor, so that an error the plugin raises while unloading is heard.

@@ -264,6 +264,16 @@ void MatchHost::click(const std::string& label) {
     }));
 }
 
+std::vector<std::string> MatchHost::pageLabels() {
+    return renderThread_.call([this] {
+        std::vector<std::string> labels;
+        if (!page_) return labels;
+        for (const pluginsdk::PageWidget& widget : settingsWindow_->view(*page_).widgets)
+            labels.push_back(widget.label);
+        return labels;
+    });
+}
+
 void MatchHost::savePicture(const std::string& path, const std::optional<std::string>& hoverLabel) {
 #if defined(HALVANE_HOST_PAGE_PICTURE)
     renderThread_.call([&] {

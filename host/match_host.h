@@ -61,6 +61,8 @@ public:
     void drawPage();
     void hover(const std::string& label);
     void click(const std::string& label);
+    // The labels of the widgets the page shows now, in drawing order; none without a page.
+    std::vector<std::string> pageLabels();
     // A picture of the page, with the mouse over `hoverLabel` when given (native builds only).
     void savePicture(const std::string& path, const std::optional<std::string>& hoverLabel);
 

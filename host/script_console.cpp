@@ -6,35 +6,55 @@
 #include "host_commands.h"
 #include "pluginsdk/host/plugin_error.h"
 #include "printable_text.h"
+#include "script_input.h"
 #include "script_words.h"
 
 ScriptConsole::ScriptConsole(MatchHost& host, ObservationLog& log) : host_(host), log_(log) {}
 
+namespace {
+
+// The next line as std::getline reads it; false at the end of the input.
+bool readLine(std::istream& input, std::string& line) {
+    if (std::getline(input, line)) return true;
+    if (!input.bad()) return false;
+    throw ScriptReadError("cannot read the script");
+}
+
+}  // namespace
+
 bool ScriptConsole::run(std::istream& script) {
+    const LineReader read = [&](std::string& line) { return readLine(script, line); };
     int number = 0;
-    for (std::string line; !quit_ && nextLine(script, line);) {
+    for (std::string line; !quit_ && nextLine(read, line);) {
         if (!perform(line, ++number)) return false;
     }
     return !readFailed_;
 }
 
 bool ScriptConsole::converse(std::istream& input, std::ostream& prompts) {
+    return converse(
+        [&](std::string& line) {
+            // A prompt that cannot be shown ends the session, as the end of input does.
+            return prompts << Prompt << std::flush && readLine(input, line);
+        },
+        prompts);
+}
+
+bool ScriptConsole::converse(const LineReader& read, std::ostream& prompts) {
     int number = 0;
     std::string line;
-    while (!quit_ && prompts << Prompt << std::flush && nextLine(input, line))
-        perform(line, ++number);
+    while (!quit_ && nextLine(read, line)) perform(line, ++number);
     if (!quit_) prompts << std::endl;  // the end of input leaves the cursor after the last prompt
     return !readFailed_;
 }
 
-bool ScriptConsole::nextLine(std::istream& input, std::string& line) {
+bool ScriptConsole::nextLine(const LineReader& read, std::string& line) {
     try {
-        if (std::getline(input, line)) {
+        if (read(line)) {
             ++lineCount_;
             return true;
         }
-        if (!input.bad()) return false;
-        log_.error("cannot read the script");
+        return false;
     } catch (const std::bad_alloc&) {
         log_.error("cannot read the script: its line " + std::to_string(lineCount_ + 1) +
                    " does not fit in memory");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <string>
 
@@ -21,15 +22,21 @@ public:
     // the input could not be read on.
     bool converse(std::istream& input, std::ostream& prompts);
 
+    // The next line of a player's input, its prompt shown; false at the end of the input. Throws
+    // ScriptReadError (script_input.h) when the input cannot be read on.
+    using LineReader = std::function<bool(std::string& line)>;
+    // As converse above, the lines from `read`; `prompts` is where its prompts went.
+    bool converse(const LineReader& read, std::ostream& prompts);
+
     static constexpr const char* Prompt = "> ";
 
 private:
     // Carries out one line (a byte-order mark before the first is skipped); false once a line
     // that could not be carried out has been reported.
     bool perform(const std::string& line, int number);
-    // The next line, as std::getline reads it; false at the end of the input, and when it cannot
-    // be read on, which is reported and remembered in readFailed_.
-    bool nextLine(std::istream& input, std::string& line);
+    // The next line from `read`; false at the end of the input, and when it cannot be read on,
+    // which is reported and remembered in readFailed_.
+    bool nextLine(const LineReader& read, std::string& line);
 
     MatchHost& host_;
     ObservationLog& log_;

@@ -66,12 +66,14 @@ TEST(HostCommands, HelpShowsEveryCommandWithItsHelpText) {
     }
 }
 
+// A variable's commands start with the word that stands for its name.
 TEST(HostCommands, EachNamedCommandIsSpelledOnceAndItsSyntaxStartsWithItsName) {
     std::set<std::string> names;
     for (const HostCommand& command : hostCommands()) {
         const std::string name = command.name;
-        if (name.empty()) continue;
-        EXPECT_TRUE(names.insert(name).second) << name;
+        if (!command.takesVariable) {
+            EXPECT_TRUE(names.insert(name).second) << name;
+        }
         EXPECT_EQ(std::string(command.syntax).rfind(name, 0), 0u) << command.syntax;
         EXPECT_LE(command.fewestArguments, command.mostArguments) << name;
     }

@@ -1,50 +1,216 @@
-// halvane-host with a player at a terminal: a console that reports a typo and goes on.
+// halvane-host with a player at a terminal: a console with line editing, a history kept beside the
+// settings file and Tab completion, that reports a typo and goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host_commands.h"
 #include "module_version.h"
-#include "support/host_program.h"
+#include "support/host_terminal.h"
 #include "support/json_output.h"
+#include "support/named_case.h"
+#include "support/test_folder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string Prompt = "> ";
+const std::string UpArrow = "\x1b[A";
 
-// The JSON objects of the lines, summed up as their values, with the prompts before them left
-// out; and how many prompts there were.
-struct Session {
+// The JSON objects of the lines, summed up as their values; the lines that echo what was typed
+// hold none.
+std::vector<std::string> objectsOf(const ProgramRun& run) {
     std::vector<std::string> objects;
-    int prompts = 0;
-};
-
-Session sessionOf(const std::vector<std::string>& lines) {
-    Session session;
-    for (std::string line : lines) {
-        while (line.rfind(Prompt, 0) == 0) {
-            line.erase(0, Prompt.size());
-            ++session.prompts;
-        }
-        auto object = parseJsonObject(line);
-        if (object) session.objects.push_back(summaryOf(*object));
+    for (const std::string& line : run.lines) {
+        if (auto object = parseJsonObject(line)) objects.push_back(summaryOf(*object));
     }
-    return session;
+    return objects;
 }
 
-TEST(HostProgramConsole, OnATerminalAnErrorIsReportedWithItsLineAndTheSessionGoesOn) {
-    if (NoTerminalHere) GTEST_SKIP() << NoTerminalHere;
-    const ProgramRun run = runHostProgramOnTerminal(
-        {"--json", "--no-config"}, "frobnicate 3\nHalvane_Mode 1\nonKickOff maybe\nonKickOff 1\n");
-    const Session session = sessionOf(run.lines);
-    EXPECT_EQ(run.exitStatus, 0);
+bool holds(const std::vector<std::string>& objects, const std::string& object) {
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+// A session at a terminal with a home and a configuration folder of its own, so that the history
+// file is written there and no ~/.editrc of the machine is read.
+class Console : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (NoTerminalHere) GTEST_SKIP() << NoTerminalHere;
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::vector<std::pair<std::string, std::string>> environment() const {
+        return {{"HOME", (root_ / "home").string()},
+                {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                {"EDITRC", (root_ / "editrc").string()},
+                {"LC_ALL", "C.UTF-8"}};
+    }
+    fs::path historyFile() const { return root_ / "config" / "halvane-host" / "config.history"; }
+
+    // Types each line once the program waits for it, then the end of input.
+    ProgramRun session(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& lines) const {
+        HostTerminal terminal(arguments, environment());
+        for (const std::string& line : lines) EXPECT_TRUE(terminal.type(line)) << line;
+        EXPECT_TRUE(terminal.endInput());
+        ProgramRun run = terminal.finish();
+        // A line that cannot be carried out does not end the session, nor fail it.
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        return run;
+    }
+
+    const fs::path root_ =
+        testFolder("halvane-host-console-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+TEST_F(Console, AnErrorIsReportedWithItsLineAndTheSessionGoesOn) {
+    const ProgramRun run =
+        session({"--json", "--no-config"},
+                {"frobnicate 3\n", "Halvane_Mode 1\n", "onKickOff maybe\n", "onKickOff 1\n"});
     const std::vector<std::string> expected{
         "loaded Pellory " HALVANE_MODULE_VERSION, "error 1 unknown command \"frobnicate\"",
         "cvar 2 Halvane_Mode 1",
         "error 3 malformed value \"maybe\" for onKickOff: it takes a number", "cvar 4 onKickOff 1"};
-    EXPECT_EQ(session.objects, expected) << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(objectsOf(run), expected) << run.output;
     // One prompt before each of the four lines and one before the end of input.
-    EXPECT_EQ(session.prompts, 5) << ::testing::PrintToString(run.lines);
+    std::size_t prompts = 0;
+    for (std::size_t at = run.output.find(Prompt); at != std::string::npos;
+         at = run.output.find(Prompt, at + 1)) {
+        ++prompts;
+    }
+    EXPECT_EQ(prompts, 5u) << run.output;
+}
+
+TEST_F(Console, TheUpArrowRecallsAnEarlierLine) {
+    const ProgramRun run =
+        session({"--json", "--no-config"},
+                {"Halvane_Mode 1\n", "Halvane_Mode 2\n", UpArrow + UpArrow + "\n"});
+    const std::vector<std::string> objects = objectsOf(run);
+    EXPECT_TRUE(holds(objects, "cvar 3 Halvane_Mode 1")) << run.output;
+    // Without a settings file the history is the session's own.
+    EXPECT_TRUE(fs::is_empty(root_)) << run.output;
+}
+
+TEST_F(Console, TheHistoryIsKeptBesideTheSettingsFileForTheNextSession) {
+    const ProgramRun first = session({"--json"}, {"online on\n"});
+    std::ifstream file(historyFile());
+    std::stringstream history;
+    history << file.rdbuf();
+    EXPECT_NE(history.str().find("online"), std::string::npos) << history.str();
+    EXPECT_EQ(fs::status(historyFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    const ProgramRun second = session({"--json"}, {UpArrow + "\n"});
+    EXPECT_TRUE(holds(objectsOf(second), "online 1 true")) << second.output;
+}
+
+struct CompletionCase {
+    std::vector<std::string> keys;  // each typed once the program waits for a line
+    std::string object;             // what the completed line brought about
+};
+
+class ConsoleCompletion : public Console,
+                          public ::testing::WithParamInterface<NamedCase<CompletionCase>> {};
+
+TEST_P(ConsoleCompletion, TabCompletesTheWord) {
+    const CompletionCase& c = GetParam().row;
+    const ProgramRun run = session({"--json", "--no-config"}, c.keys);
+    EXPECT_TRUE(holds(objectsOf(run), c.object)) << run.output;
+    EXPECT_EQ(run.output.find("\"error\""), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ConsoleCompletion,
+    ::testing::Values(
+        NamedCase<CompletionCase>{"ACommand", {{"onl\ton\n"}, "online 1 true"}},
+        NamedCase<CompletionCase>{
+            "TheSecondWordOfACommand",
+            {{"window op\t\n"}, "window 1 true Rocket League (64-bit, DX11, Cooked)"}},
+        NamedCase<CompletionCase>{"AVariable", {{"Halvane_M\t2\n"}, "cvar 1 Halvane_Mode 2"}},
+        NamedCase<CompletionCase>{
+            "AnEventShortName",
+            {{"fire kick\t\n"}, "event 1 Function GameEvent_Soccar_TA.Countdown.BeginState"}},
+        NamedCase<CompletionCase>{
+            "ALabelTheDrawnPageShows",
+            {{"hover Set W\t\n"},
+             "tooltip 1 Note: Focus does not work in Fullscreen Mode\nIf you want to focus "
+             "RocketLeague change the Display Mode to Borderless/Windowed"}},
+        NamedCase<CompletionCase>{"ALabelInQuotes",
+                                  {{"click \"Plugin d\t\n"}, "cvar 1 Halvane_Mode 0"}},
+        NamedCase<CompletionCase>{"ACommandAfterHelp",
+                                  {{"help qu\t\n"}, "help 1 quit end the session"}}),
+    CaseName());
+
+TEST_F(Console, TabListsTheWordsThatCouldFollow) {
+    HostTerminal terminal({"--json", "--no-config"}, environment());
+    ASSERT_TRUE(terminal.type("window \t"));
+    EXPECT_TRUE(terminal.waitFor("\r\nclose  open\r\n")) << terminal.written();
+    ASSERT_TRUE(terminal.type("cl\t\n"));
+    ASSERT_TRUE(terminal.endInput());
+    const ProgramRun run = terminal.finish();
+    EXPECT_TRUE(holds(objectsOf(run), "window 1 false")) << run.output;
+}
+
+TEST_F(Console, HelpListsEveryCommandOfTheTable) {
+    const ProgramRun run = session({"--json", "--no-config"}, {"help\n"});
+    std::vector<std::string> expected;
+    for (const HostCommand& command : hostCommands())
+        expected.push_back("help 1 " + std::string(command.syntax) + " " + command.help);
+    std::vector<std::string> objects = objectsOf(run);
+    objects.erase(objects.begin());  // loaded
+    EXPECT_EQ(objects, expected) << run.output;
+}
+
+TEST_F(Console, QuitAndExitEndTheSession) {
+    for (const std::string word : {"quit", "exit"}) {
+        HostTerminal terminal({"--json", "--no-config"}, environment());
+        ASSERT_TRUE(terminal.type(word + "\n"));
+        // No end of input: the program ends of itself, or finish waits in vain.
+        const ProgramRun run = terminal.finish();
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(objectsOf(run),
+                  std::vector<std::string>{"loaded Pellory " HALVANE_MODULE_VERSION})
+            << run.output;
+    }
+}
+
+TEST_F(Console, ATypoIsAnsweredWithTheCommandItMeant) {
+    const ProgramRun run = session({"--json", "--no-config"}, {"onlin on\n", "online on\n"});
+    const std::vector<std::string> expected{
+        "loaded Pellory " HALVANE_MODULE_VERSION,
+        "error 1 unknown command \"onlin\"; did you mean online?", "online 2 true"};
+    EXPECT_EQ(objectsOf(run), expected) << run.output;
+}
+
+TEST_F(Console, EachChangeOfStateIsConfirmed) {
+    const ProgramRun run =
+        session({"--no-config"}, {"online on\n", "window open\n", "window close\n", "unload\n"});
+    const std::vector<std::string>& lines = run.lines;
+    for (const std::string confirmation :
+         {"online on: IsInOnlineGame answers yes",
+          "window open: the game's window \"Rocket League (64-bit, DX11, Cooked)\" is open",
+          "window closed: the game's window is closed", "unloaded Pellory"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), confirmation), lines.end())
+            << confirmation << "\n"
+            << run.output;
+    }
+}
+
+TEST_F(Console, CtrlLClearsTheScreenAndLeavesTheLine) {
+    const ProgramRun run = session({"--json", "--no-config"}, {"\x0conline on\n"});
+    EXPECT_TRUE(holds(objectsOf(run), "online 1 true")) << run.output;
+    EXPECT_NE(run.output.find("\x1b[2J"), std::string::npos) << run.output;  // xterm's clear
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,22 +61,36 @@ std::string contentsOf(const fs::path& path) {
     return text.str();
 }
 
-void setUpdating(bool on) {
+constexpr const char* UpdateVariable = "HALVANE_UPDATE_SCENARIOS";
+
+// Sets the update variable to `value`, or removes it.
+void setUpdateVariable(const std::optional<std::string>& value) {
 #if defined(_WIN32)
-    _putenv_s("HALVANE_UPDATE_SCENARIOS", on ? "1" : "");
+    _putenv_s(UpdateVariable, value ? value->c_str() : "");
 #else
-    if (on) {
-        setenv("HALVANE_UPDATE_SCENARIOS", "1", 1);
+    if (value) {
+        setenv(UpdateVariable, value->c_str(), 1);
     } else {
-        unsetenv("HALVANE_UPDATE_SCENARIOS");
+        unsetenv(UpdateVariable);
     }
 #endif
 }
 
-// A copy of one scenario of the source tree whose expected output is wrong in one line.
+void setUpdating(bool on) {
+    setUpdateVariable(on ? std::optional<std::string>("1") : std::nullopt);
+}
+
+std::optional<std::string> updateVariable() {
+    const char* value = std::getenv(UpdateVariable);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// A copy of one scenario of the source tree whose expected output is wrong in one line. The
+// update is off unless a test turns it on, whatever the environment the tests run in says.
 class BrokenScenario : public ::testing::Test {
 protected:
     void SetUp() override {
+        setUpdating(false);
         fs::remove_all(root_);
         fs::create_directories(root_ / Name);
         for (const auto& file : fs::directory_iterator(fs::path(HALVANE_SCENARIOS_DIR) / Name))
@@ -94,7 +109,7 @@ protected:
         ASSERT_EQ(right, right_);
     }
     void TearDown() override {
-        setUpdating(false);
+        setUpdateVariable(callersUpdate_);
         fs::remove_all(root_);
     }
 
@@ -106,6 +121,7 @@ protected:
     fs::path expectedPath() const { return root_ / Name / "1.expected"; }
 
     static constexpr const char* Name = "AnUnknownCommandStopsTheRunAtItsLine";
+    const std::optional<std::string> callersUpdate_ = updateVariable();
     const fs::path root_ = testFolder("halvane-broken-scenario");
     std::string wrong_;
     std::string right_;

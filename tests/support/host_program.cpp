@@ -3,19 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 
 #include "pluginsdk/host/native_path.h"
 #include "support/module_files.h"
 
 #if !defined(_WIN32)
-#  include <pty.h>
 #  include <sys/wait.h>
-#  include <termios.h>
 #  include <unistd.h>
-#  include <utmp.h>
-
-#  include <cerrno>
 #endif
 
 namespace {
@@ -171,59 +165,3 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments,
     for (const auto& [name, value] : previous) setVariable(name, value);
     return run;
 }
-
-#if defined(_WIN32)
-ProgramRun runHostProgramOnTerminal(const std::vector<std::string>&, const std::string&) {
-    throw std::logic_error(NoTerminalHere);
-}
-#else
-ProgramRun runHostProgramOnTerminal(const std::vector<std::string>& arguments,
-                                    const std::string& typed) {
-    ProgramRun run;
-    int controller = -1;
-    int terminal = -1;
-    if (openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) return run;
-    // Without echo, the lines hold only what the program wrote.
-    termios settings{};
-    tcgetattr(terminal, &settings);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(terminal, TCSANOW, &settings);
-
-    const std::string program = besideTests(HALVANE_HOST_FILE);
-    std::vector<std::string> words{program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        close(controller);
-        login_tty(terminal);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(terminal);
-    // The terminal's end-of-file character, at the start of a line, ends the input.
-    const std::string input = typed + std::string(1, static_cast<char>(settings.c_cc[VEOF]));
-    for (std::size_t at = 0; child > 0 && at < input.size();) {
-        const ssize_t written = write(controller, input.data() + at, input.size() - at);
-        if (written <= 0) break;
-        at += static_cast<std::size_t>(written);
-    }
-    LineCollector lines;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(controller, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;  // EIO once the program has closed the terminal
-        for (ssize_t i = 0; i < got; ++i) lines.add(buffer[i]);
-    }
-    close(controller);
-    run.lines = lines.finish();
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child)
-        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-#endif

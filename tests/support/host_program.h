@@ -44,20 +44,6 @@ struct HostRunOptions {
 };
 ProgramRun runHostProgram(const std::vector<std::string>& arguments, const HostRunOptions& options);
 
-// Runs halvane-host with a pseudo-terminal as its standard input, output and error (no echo),
-// types `typed` into it and then the end of input. The lines hold everything it wrote there.
-// POSIX systems only: elsewhere it throws std::logic_error, and a test skips first.
-ProgramRun runHostProgramOnTerminal(const std::vector<std::string>& arguments,
-                                    const std::string& typed);
-// Why runHostProgramOnTerminal cannot run on this system, for the test's skip; null where it can.
-#if defined(_WIN32)
-inline constexpr const char* NoTerminalHere =
-    "the tests put halvane-host on a terminal through a POSIX pseudo-terminal, which Windows does "
-    "not have";
-#else
-inline constexpr const char* NoTerminalHere = nullptr;
-#endif
-
 // The environment variable that names the user's configuration folder on this system.
 const char* configFolderVariable();
 
