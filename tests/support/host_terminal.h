@@ -48,10 +48,13 @@ private:
     bool readSome(int milliseconds);
     bool waitingForALine() const;
 
-    int controller_ = -1;
-    int child_ = -1;  // the process id
     std::string written_;
+#if !defined(_WIN32)
+    // The pseudo-terminal and the program on it, where the system has them.
+    int controller_ = -1;
+    int child_ = -1;        // the process id
     std::size_t seen_ = 0;  // how much of written_ the waits have passed
     bool closed_ = false;
     bool lineEntered_ = false;  // the keys typed last ended a line
+#endif
 };
