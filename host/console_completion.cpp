@@ -23,45 +23,25 @@ struct TypedLine {
     TypedWord current;
 };
 
-bool separates(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
 // Nullopt when the cursor stands where nothing can be completed: in a comment, right after a
 // closing quote.
 std::optional<TypedLine> typedLineOf(const std::string& typed) {
+    const SpelledLine spelled = spelledWordsOf(typed);
+    if (spelled.comment) return std::nullopt;
     TypedLine line;
-    std::size_t at = 0;
-    while (at < typed.size()) {
-        const char c = typed[at];
-        if (separates(c)) {
-            ++at;
-        } else if (c == '#') {
-            return std::nullopt;
-        } else if (c == '"') {
-            const std::size_t end = typed.find('"', at + 1);
-            if (end == std::string::npos) {
-                line.current = {at + 1, typed.substr(at + 1), true};
-                return line;
-            }
-            if (end + 1 == typed.size()) return std::nullopt;
-            line.done.push_back({at + 1, typed.substr(at + 1, end - at - 1), true});
-            at = end + 1;
-        } else {
-            std::size_t end = at;
-            while (end < typed.size() && !separates(typed[end]) && typed[end] != '"' &&
-                   typed[end] != '#') {
-                ++end;
-            }
-            if (end == typed.size()) {
-                line.current = {at, typed.substr(at), false};
-                return line;
-            }
-            line.done.push_back({at, typed.substr(at, end - at), false});
-            at = end;
-        }
+    for (const SpelledWord& spelledWord : spelled.words) {
+        line.done.push_back({spelledWord.start, spelledWord.word.text, spelledWord.word.quoted});
     }
     line.current = {typed.size(), "", false};
+    if (spelled.words.empty()) return line;
+    const SpelledWord& last = spelled.words.back();
+    // Where the last word's spelling ends: its closing quote is one past its text.
+    const std::size_t end = last.start + last.word.text.size() + (last.word.quoted ? 1 : 0);
+    if (last.word.quoted && last.closed && end == typed.size()) return std::nullopt;
+    if (!last.closed || end == typed.size()) {
+        line.current = line.done.back();
+        line.done.pop_back();
+    }
     return line;
 }
 

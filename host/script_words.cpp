@@ -13,20 +13,23 @@ bool separates(char c) {
 
 }  // namespace
 
-std::vector<ScriptWord> scriptWordsOf(const std::string& line) {
-    std::vector<ScriptWord> words;
+SpelledLine spelledWordsOf(const std::string& line) {
+    SpelledLine spelled;
     std::size_t at = 0;
     while (at < line.size()) {
         const char c = line[at];
         if (separates(c)) {
             ++at;
         } else if (c == '#') {
+            spelled.comment = true;
             break;
         } else if (c == '"') {
             const std::size_t end = line.find('"', at + 1);
-            if (end == std::string::npos)
-                throw CommandError("unterminated quote in " + excerpt(line));
-            words.push_back({line.substr(at + 1, end - at - 1), true});
+            if (end == std::string::npos) {
+                spelled.words.push_back({{line.substr(at + 1), true}, at + 1, false});
+                break;
+            }
+            spelled.words.push_back({{line.substr(at + 1, end - at - 1), true}, at + 1});
             at = end + 1;
         } else {
             std::size_t end = at;
@@ -34,9 +37,19 @@ std::vector<ScriptWord> scriptWordsOf(const std::string& line) {
                    line[end] != '#') {
                 ++end;
             }
-            words.push_back({line.substr(at, end - at), false});
+            spelled.words.push_back({{line.substr(at, end - at), false}, at});
             at = end;
         }
+    }
+    return spelled;
+}
+
+std::vector<ScriptWord> scriptWordsOf(const std::string& line) {
+    SpelledLine spelled = spelledWordsOf(line);
+    std::vector<ScriptWord> words;
+    for (SpelledWord& spelledWord : spelled.words) {
+        if (!spelledWord.closed) throw CommandError("unterminated quote in " + excerpt(line));
+        words.push_back(std::move(spelledWord.word));
     }
     return words;
 }
