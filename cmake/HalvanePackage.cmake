@@ -119,5 +119,10 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 # Only the player's component, whatever else the tree would install.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Halvane;player;/")
+# One time for every entry, the commit's, so that the zip is made again byte for byte.
+find_package(Git QUIET)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/release-entry-time.cmake.in
+               ${CMAKE_BINARY_DIR}/release-entry-time.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/release-entry-time.cmake)
 set(HALVANE_PACKAGE_FILE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip)
 include(CPack)

@@ -21,3 +21,18 @@ if(CMAKE_CROSSCOMPILING)
     set_tests_properties(release_zip_holds_the_module_and_its_texts_and_the_module_loads PROPERTIES
         FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display)
 endif()
+
+# Links the module and makes the zip a second time in this tree, and compares the bytes: the
+# release is reproducible. It takes the module's link from Ninja, to run in a POSIX shell, and
+# runs alone, as it links the module the other tests load.
+if(CMAKE_GENERATOR MATCHES "Ninja" AND CMAKE_HOST_UNIX)
+    add_test(NAME release_zip_is_made_again_byte_for_byte
+             COMMAND ${CMAKE_COMMAND}
+                     -DBUILD_DIR=${CMAKE_BINARY_DIR} -DNINJA=${CMAKE_MAKE_PROGRAM}
+                     -DMODULE=$<TARGET_FILE:Halvane> -DZIP=${HALVANE_PACKAGE_FILE}
+                     -DCPACK=${CMAKE_CPACK_COMMAND}
+                     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/release-reproduction
+                     -P ${PROJECT_SOURCE_DIR}/cmake/check-reproducible-release.cmake)
+    set_tests_properties(release_zip_is_made_again_byte_for_byte PROPERTIES
+        LABELS release TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

@@ -42,7 +42,8 @@ constexpr const char* Description =
 
 std::string footerText() {
     return "An option's value follows it or an \"=\" (--config=FILE); after \"--\" every\n"
-           "argument is the script, one whose name starts with \"-\" too.\n\n"
+           "argument is the script, one whose name starts with \"-\" too; \"-\" alone is\n"
+           "standard input there as before it, ./- a file of that name.\n\n"
            "Script commands, one a line (# starts a comment, \"double quotes\" make one word):\n" +
            commandHelpText() +
            "\nA script stops at the first line the host cannot carry out; on a terminal, the host\n"
@@ -67,7 +68,7 @@ struct GivenValues {
 void describeOptions(CLI::App& app, HostOptions& options, GivenValues& given) {
     followCommandLineRules(app, Synopsis);
     app.description(Description);
-    app.add_option("SCRIPT", given.script, "the match script (default: standard input)")
+    app.add_option("SCRIPT", given.script, "the match script (default, and -: standard input)")
         ->type_name("");
     app.add_option("--module", given.module,
                    "the module file to load; a name without a folder is a file in\n"
@@ -81,7 +82,8 @@ void describeOptions(CLI::App& app, HostOptions& options, GivenValues& given) {
     app.add_flag("--json", options.json,
                  "print JSON objects, one a line, each with a \"what\" key");
     app.add_option("--screenshot", given.screenshot,
-                   "after the script, write a PNG picture of the settings page")
+                   "after the script, write a PNG picture of the settings page;\n"
+                   "-: to standard output, and the run's lines to standard error")
         ->type_name("FILE");
     app.add_option("--hover", given.hover,
                    "with the mouse over this widget of the page, so its tooltip shows")
@@ -105,19 +107,24 @@ HostOptions parseCommandLine(int argc, const char* const argv[]) {
         throw UsageError("one script at a time, not " + echoed(given.script) + " and " +
                          echoed(parsed.surplus.front()));
     }
-    // A path option's value, which may not be empty.
-    const auto path = [&](const char* name,
-                          const std::string& value) -> std::optional<std::string> {
+    // A path option's value, which may not be empty; "-" only where a stream can stand.
+    const auto path = [&](const char* name, const std::string& value,
+                          bool streamToo) -> std::optional<std::string> {
         if (app.count(name) == 0) return std::nullopt;
         if (value.empty()) throw UsageError(std::string(name) + " needs a path, not an empty text");
+        if (value == StandardStreamName && !streamToo) {
+            throw UsageError(std::string(name) + " needs a file, not \"-\": it cannot be " +
+                             "standard input or output (./- is a file named \"-\")");
+        }
         return value;
     };
-    if (const auto module = path("--module", given.module))
+    if (const auto module = path("--module", given.module, false))
         options.modulePath = asFilePath(*module);
-    options.configPath = path("--config", given.config);
-    options.screenshotPath = path("--screenshot", given.screenshot);
+    options.configPath = path("--config", given.config, false);
+    options.screenshotPath = path("--screenshot", given.screenshot, true);
     if (app.count("--hover") > 0) options.hoverLabel = given.hover;
-    if (app.count("SCRIPT") > 0) options.scriptPath = given.script;
+    if (app.count("SCRIPT") > 0 && given.script != StandardStreamName)
+        options.scriptPath = given.script;
     if (options.noConfig && options.configPath)
         throw UsageError("--config and --no-config exclude each other");
     if (options.hoverLabel && !options.screenshotPath)

@@ -13,12 +13,16 @@ struct HostOptions {
     std::optional<std::string> configPath;  // default: the user's config file
     bool noConfig = false;
     bool json = false;
-    std::optional<std::string> screenshotPath;
+    std::optional<std::string> screenshotPath;  // StandardStreamName: standard output
     std::optional<std::string> hoverLabel;
-    std::optional<std::string> scriptPath;  // default: standard input
+    std::optional<std::string> scriptPath;  // default, and for StandardStreamName: standard input
     bool help = false;
     bool version = false;
 };
+
+// "-" for a script or a picture: standard input or output, as other tools take it. "./-" names a
+// file of that name.
+inline constexpr const char* StandardStreamName = "-";
 
 HostOptions parseCommandLine(int argc, const char* const argv[]);  // throws UsageError
 

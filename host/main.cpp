@@ -25,7 +25,10 @@ constexpr int BadUsage = 2;
 constexpr int SettingsNotKept = 3;
 
 int play(const HostOptions& options, const StandardStreams& streams, std::ostream& out) {
-    ObservationLog log(out, std::cerr, options.json ? OutputFormat::Json : OutputFormat::Text);
+    // A picture on standard output has it to itself; the run's lines go to standard error.
+    const bool pictureOnOutput = options.screenshotPath == StandardStreamName;
+    ObservationLog log(pictureOnOutput ? std::cerr : out, std::cerr,
+                       options.json ? OutputFormat::Json : OutputFormat::Text);
     std::optional<std::string> configPath;
     bool settingsKept = true;
     if (!options.noConfig) {
@@ -59,7 +62,10 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
                       configPath ? std::optional(historyPathBeside(*configPath)) : std::nullopt)
                 : console.run(script->stream());
         if (!played) return Failure;
-        if (options.screenshotPath) host.savePicture(*options.screenshotPath, options.hoverLabel);
+        if (pictureOnOutput)
+            host.writePicture(out, options.hoverLabel);
+        else if (options.screenshotPath)
+            host.savePicture(*options.screenshotPath, options.hoverLabel);
         // Here, not in a destructor, so that an error the plugin raises while unloading is heard.
         host.unload();
         if (!host.settingsKept()) settingsKept = false;

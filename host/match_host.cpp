@@ -274,9 +274,9 @@ std::vector<std::string> MatchHost::pageLabels() {
     });
 }
 
-void MatchHost::savePicture(const std::string& path, const std::optional<std::string>& hoverLabel) {
+std::string MatchHost::drawnPicture(const std::optional<std::string>& hoverLabel) {
 #if defined(HALVANE_HOST_PAGE_PICTURE)
-    renderThread_.call([&] {
+    return renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& shown = page();
         PagePicture picture(*settingsWindow_);
         if (hoverLabel) {
@@ -287,14 +287,25 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
             settingsWindow_->frame(shown);
             settingsWindow_->frame(shown);
         }
-        picture.save(path);
+        return picture.png();
     });
-    log_.picture(path);
 #else
-    (void)path;
     (void)hoverLabel;
     throw CommandError("this build of halvane-host draws no pictures");
 #endif
+}
+
+void MatchHost::savePicture(const std::string& path, const std::optional<std::string>& hoverLabel) {
+    const std::string bytes = drawnPicture(hoverLabel);
+    FileReplacement file(linkTarget(path));
+    file.write(bytes.data(), bytes.size());
+    file.commit();
+    log_.picture(path);
+}
+
+void MatchHost::writePicture(std::ostream& out, const std::optional<std::string>& hoverLabel) {
+    out << drawnPicture(hoverLabel);
+    log_.pictureOnStandardOutput();
 }
 
 ConfigValues MatchHost::savedValues() const {

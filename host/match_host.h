@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,8 +64,10 @@ public:
     void click(const std::string& label);
     // The labels of the widgets the page shows now, in drawing order; none without a page.
     std::vector<std::string> pageLabels();
-    // A picture of the page, with the mouse over `hoverLabel` when given (native builds only).
+    // A picture of the page, with the mouse over `hoverLabel` when given (native builds only),
+    // written to the file at `path`, or onto `out` (standard output) as the PNG's bytes alone.
     void savePicture(const std::string& path, const std::optional<std::string>& hoverLabel);
+    void writePicture(std::ostream& out, const std::optional<std::string>& hoverLabel);
 
     // After each command. Where the window system cannot be observed, the game's window coming to
     // the front is seen only here, by asking which window is in front; elsewhere the rig has
@@ -78,6 +81,8 @@ public:
     bool settingsKept() const { return settingsKept_; }
 
 private:
+    // The PNG's bytes of the picture savePicture describes.
+    std::string drawnPicture(const std::optional<std::string>& hoverLabel);
     void applyAfterLoad(const std::map<std::string, std::string>& keptByConsole);
     ConfigValues savedValues() const;
     pluginsdk::ConsoleVariables& console() const { return rig_->host().console(); }

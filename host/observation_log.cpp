@@ -180,6 +180,11 @@ void ObservationLog::picture(const std::string& path) {
           "picture of the settings page written to " + path);
 }
 
+void ObservationLog::pictureOnStandardOutput() {
+    // No file: the path is null.
+    write("picture", {{"path", "null"}}, "picture of the settings page written to standard output");
+}
+
 void ObservationLog::error(const std::string& message) {
     writeError({{"message", jsonString(message)}}, message, true);
 }

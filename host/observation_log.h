@@ -61,6 +61,7 @@ public:
     void widget(const pluginsdk::PageWidget& widget);
     void tooltip(const std::string& text);
     void picture(const std::string& path);  // a picture of the settings page was written there
+    void pictureOnStandardOutput();         // ... or onto standard output
     void error(const std::string& message);
     // A fault of the settings file at `path`: in its line `fileLine`, or in the file as a whole
     // (0).

@@ -7,9 +7,8 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <vector>
-
-#include "whole_file.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ PagePicture::~PagePicture() {
     OSMesaDestroyContext(state_->gl);
 }
 
-void PagePicture::save(const std::string& path) const {
+std::string PagePicture::png() const {
     if (state_->pixels.empty()) throw std::runtime_error("no frame of the page has been drawn");
     const auto width = static_cast<std::size_t>(state_->width);
     const auto height = static_cast<std::size_t>(state_->height);
@@ -91,15 +90,16 @@ void PagePicture::save(const std::string& path) const {
             }
         }
     }
-    FileReplacement file(linkTarget(path));
-    // The encoder hands over the picture's bytes; the file remembers a failed write for commit().
-    auto write = [](void* context, void* bytes, int size) {
-        static_cast<FileReplacement*>(context)->write(bytes, static_cast<std::size_t>(size));
+    std::string bytes;
+    // The encoder hands over the picture's bytes in pieces.
+    auto append = [](void* context, void* piece, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(piece),
+                                                   static_cast<std::size_t>(size));
     };
-    if (!stbi_write_png_to_func(write, &file, state_->width, state_->height,
+    if (!stbi_write_png_to_func(append, &bytes, state_->width, state_->height,
                                 static_cast<int>(RgbBytes), rgb.data(),
                                 state_->width * static_cast<int>(RgbBytes))) {
-        throw std::runtime_error("cannot write " + path + ": the picture could not be encoded");
+        throw std::runtime_error("the picture of the page could not be encoded");
     }
-    file.commit();
+    return bytes;
 }

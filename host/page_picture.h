@@ -5,7 +5,7 @@
 
 #include "pluginsdk/host/settings_host.h"
 
-// Draws every frame of a settings window into an off-screen image, with no display, and writes the
+// Draws every frame of a settings window into an off-screen image, with no display, and encodes the
 // latest frame as an opaque PNG. Use on the thread that draws the window; the window must outlive
 // the picture.
 class PagePicture {
@@ -15,10 +15,9 @@ public:
     PagePicture(const PagePicture&) = delete;
     PagePicture& operator=(const PagePicture&) = delete;
 
-    // Replaces the file whole (whole_file.h): a failed write leaves the old file as it was. Throws
-    // std::runtime_error when no frame has been drawn yet, FileError when the file cannot be
-    // written.
-    void save(const std::string& path) const;
+    // The latest frame as the bytes of a PNG file. Throws std::runtime_error when no frame has been
+    // drawn yet or the picture cannot be encoded.
+    std::string png() const;
 
 private:
     struct State;

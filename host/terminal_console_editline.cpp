@@ -16,6 +16,7 @@
 #include "printable_text.h"
 #include "script_input.h"
 #include "terminal_console.h"
+#include "termination_signals.h"
 
 namespace {
 
@@ -124,15 +125,31 @@ void remember(Editor& editor, const std::string& text) {
                             (reason ? std::string(": ") + std::strerror(reason) : ""));
 }
 
+// Shows that the line was dropped, and leaves the cursor at the start of the next one.
+void showDropped(EditLine* line) {
+    std::FILE* out = nullptr;
+    if (el_get(line, EL_GETFP, OutputStream, &out) != 0 || !out) return;
+    std::fputs("^C\n", out);
+    std::fflush(out);
+}
+
+// The next line; Ctrl-C drops the one being typed and gives a new prompt, as shells do.
 bool readLine(Editor& editor, std::string& text) {
     for (;;) {
         int count = 0;
         const char* got = nullptr;
         int reason = 0;
+        bool interrupted = false;
         {
             const UserCharacterSet characterSet;
+            InterruptsAtThePrompt interrupts;
             got = el_gets(editor.line.get(), &count);
             reason = errno;
+            interrupted = interrupts.taken();
+        }
+        if (interrupted) {
+            showDropped(editor.line.get());
+            continue;
         }
         if (count < 0 && reason == EINTR) continue;
         if (count < 0)

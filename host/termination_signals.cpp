@@ -5,6 +5,8 @@
 #if defined(_WIN32)
 #  include <windows.h>
 #else
+#  include <pthread.h>
+
 #  include <csignal>
 #endif
 
@@ -29,6 +31,13 @@ constexpr int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The signal that came during a save, 0 for none.
 std::atomic<int> deferredSignal{0};
 
+// While InterruptsAtThePrompt lives: the thread waiting at the prompt, set before the flag, and
+// whether a SIGINT came.
+std::atomic<bool> interruptsAtThePrompt{false};
+pthread_t promptThread{};
+std::atomic<bool> interruptCame{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 // The signal's own default action, so that the program ends as the signal says.
 void endBy(int signal) {
     std::signal(signal, SIG_DFL);
@@ -36,10 +45,36 @@ void endBy(int signal) {
 }
 
 extern "C" void onTerminationSignal(int signal) {
+    if (signal == SIGINT && interruptsAtThePrompt.load()) {
+        interruptCame.store(true);
+        // A signal sent to the process may reach any of its threads; the one at the prompt gets
+        // it too, so that its read ends.
+        if (!pthread_equal(pthread_self(), promptThread)) pthread_kill(promptThread, signal);
+        return;
+    }
     deferredSignal.store(signal);
     if (savesUnderWay.load() == 0) endBy(signal);
 }
 
+#endif
+
+#if !defined(_WIN32)
+// The handler's action; a read it interrupts fails with EINTR unless `restart`.
+struct sigaction handlerAction(bool restart) {
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (int other : TerminationSignals) sigaddset(&action.sa_mask, other);
+    action.sa_flags = restart ? SA_RESTART : 0;
+    return action;
+}
+
+// Whether the handler takes SIGINT: not when whoever started the program had it ignored.
+bool handlerTakesInterrupts() {
+    struct sigaction current {};
+    sigaction(SIGINT, nullptr, &current);
+    return current.sa_handler == onTerminationSignal;
+}
 #endif
 
 }  // namespace
@@ -48,12 +83,8 @@ void deferTerminationDuringSaves() {
 #if defined(_WIN32)
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 #else
+    const struct sigaction action = handlerAction(true);
     for (int signal : TerminationSignals) {
-        struct sigaction action {};
-        action.sa_handler = onTerminationSignal;
-        sigemptyset(&action.sa_mask);
-        for (int other : TerminationSignals) sigaddset(&action.sa_mask, other);
-        action.sa_flags = SA_RESTART;
         // A signal ignored by whoever started the program stays ignored.
         struct sigaction previous {};
         sigaction(signal, nullptr, &previous);
@@ -72,3 +103,25 @@ SaveUnderWay::~SaveUnderWay() {
     if (const int signal = deferredSignal.load()) endBy(signal);
 #endif
 }
+
+#if !defined(_WIN32)
+InterruptsAtThePrompt::InterruptsAtThePrompt() {
+    if (!handlerTakesInterrupts()) return;
+    promptThread = pthread_self();
+    interruptCame.store(false);
+    interruptsAtThePrompt.store(true);
+    const struct sigaction action = handlerAction(false);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+InterruptsAtThePrompt::~InterruptsAtThePrompt() {
+    if (!interruptsAtThePrompt.load()) return;
+    const struct sigaction action = handlerAction(true);
+    sigaction(SIGINT, &action, nullptr);
+    interruptsAtThePrompt.store(false);
+}
+
+bool InterruptsAtThePrompt::taken() {
+    return interruptCame.exchange(false);
+}
+#endif

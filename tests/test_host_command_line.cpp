@@ -19,11 +19,13 @@ constexpr int Success = 0;
 constexpr int BadUsage = 2;
 
 // The run's current folder holds two scripts: "match.txt" sets Halvane_Mode to 2, "-match.txt" to
-// 0. Standard input is empty. In the arguments and texts, {dir} stands for that folder.
+// 0. Standard input is empty unless the row names one of them. In the arguments and texts, {dir}
+// stands for that folder.
 struct CommandLineRow {
     std::vector<std::string> arguments;
     int exitStatus;
     std::vector<std::string> texts;  // what standard output and error together hold
+    std::string input = "empty.txt";
 };
 
 const NamedCase<CommandLineRow> commandLineCases[] = {
@@ -39,6 +41,25 @@ const NamedCase<CommandLineRow> commandLineCases[] = {
      {.arguments = {"--no-config", "-match.txt"},
       .exitStatus = BadUsage,
       .texts = {"halvane-host: unknown option -match.txt\n"}}},
+    {"ADashIsStandardInput",
+     {.arguments = {"--no-config", "-"},
+      .exitStatus = Success,
+      .texts = {"cvar Halvane_Mode = 2\n"},
+      .input = "match.txt"}},
+    {"ADashAfterTwoDashesIsStandardInputToo",
+     {.arguments = {"--no-config", "--", "-"},
+      .exitStatus = Success,
+      .texts = {"cvar Halvane_Mode = 0\n"},
+      .input = "-match.txt"}},
+    {"AModuleOfADash",
+     {.arguments = {"--no-config", "--module", "-", "match.txt"},
+      .exitStatus = BadUsage,
+      .texts = {"halvane-host: --module needs a file, not \"-\": it cannot be standard input or "
+                "output (./- is a file named \"-\")\n"}}},
+    {"ASettingsFileOfADash",
+     {.arguments = {"--config=-", "match.txt"},
+      .exitStatus = BadUsage,
+      .texts = {"halvane-host: --config needs a file, not \"-\""}}},
     {"ARepeatedOption",
      {.arguments = {"--config", "a.cfg", "--config", "b.cfg", "match.txt"},
       .exitStatus = BadUsage,
@@ -110,7 +131,7 @@ TEST_P(HostCommandLine, IsReadByTheProgramsRules) {
     HostRunOptions options;
     options.workingFolder = dir.string();
     options.errorsToo = true;
-    options.inputPath = (dir / "empty.txt").string();
+    options.inputPath = (dir / row.input).string();
     const ProgramRun run = runHostProgram(arguments, options);
     std::string output;  // the lines, each ended by a line feed, whatever the system ends them with
     for (const std::string& line : run.lines) output += line + "\n";

@@ -185,6 +185,24 @@ TEST_F(Console, QuitAndExitEndTheSession) {
     }
 }
 
+// Ctrl-C drops the line being typed, which is neither carried out nor counted, and the session
+// goes on at a new prompt.
+TEST_F(Console, CtrlCDropsTheLineAndGivesANewPrompt) {
+    HostTerminal terminal({"--json", "--no-config"}, environment());
+    ASSERT_TRUE(terminal.type("online on"));
+    ASSERT_TRUE(terminal.waitFor("online on")) << terminal.written();
+    ASSERT_TRUE(terminal.interrupt());
+    ASSERT_TRUE(terminal.type("window open\n")) << terminal.written();
+    ASSERT_TRUE(terminal.endInput());
+    const ProgramRun run = terminal.finish();
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("online on^C\r\n" + Prompt + "window open"), std::string::npos)
+        << run.output;
+    const std::vector<std::string> expected{"loaded Pellory " HALVANE_MODULE_VERSION,
+                                            "window 1 true Rocket League (64-bit, DX11, Cooked)"};
+    EXPECT_EQ(objectsOf(run), expected) << run.output;
+}
+
 TEST_F(Console, ATypoIsAnsweredWithTheCommandItMeant) {
     const ProgramRun run = session({"--json", "--no-config"}, {"onlin on\n", "online on\n"});
     const std::vector<std::string> expected{

@@ -319,6 +319,27 @@ INSTANTIATE_TEST_SUITE_P(
             {.path = "/proc/self/fd/1", .descriptor = 1, .throughALink = true}}),
     CaseName());
 
+// "-": the picture alone on standard output, the run's lines on standard error, and no file of
+// that name.
+TEST_F(HostProgramPicture, ADashWritesThePictureAloneOnStandardOutput) {
+    HostRunOptions options;
+    options.workingFolder = dir.string();
+    options.errorsPath = (dir / "errors.txt").string();
+    const ProgramRun run =
+        runHostProgram({"--no-config", "--screenshot", "-", script.string()}, options);
+    const std::string errors = contentsOf(dir / "errors.txt");
+    EXPECT_EQ(run.exitStatus, 0) << errors;
+    EXPECT_EQ(run.output.find(PngSignature), 0u) << run.output.substr(0, 400);
+    EXPECT_GT(pictureWidthAt(run.output, 0), 0);
+    const std::string pictureEnd = std::string("IEND\xae\x42\x60\x82", 8);
+    EXPECT_TRUE(run.output.ends_with(pictureEnd)) << "something follows the picture";
+    EXPECT_NE(errors.find("cvar Halvane_Mode = 2\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("picture of the settings page written to standard output\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(filesInTheFolder(), (std::vector<std::string>{"errors.txt", "script.txt"}));
+}
+
 // Into a pipe, the documented use: the picture follows the run's lines on it.
 TEST_F(HostProgramPicture, IntoAPipeThroughItsDescriptor) {
     const ProgramRun run =

@@ -17,6 +17,9 @@ bool HostTerminal::waitFor(const std::string&) {
 bool HostTerminal::endInput() {
     return false;
 }
+bool HostTerminal::interrupt() {
+    return false;
+}
 ProgramRun HostTerminal::finish() {
     return {};
 }
@@ -24,6 +27,9 @@ bool HostTerminal::readSome(int) {
     return false;
 }
 bool HostTerminal::waitingForALine() const {
+    return false;
+}
+bool HostTerminal::typeWhileWaiting(const std::string&) {
     return false;
 }
 #else
@@ -165,6 +171,14 @@ bool HostTerminal::type(const std::string& keys) {
     // one is editline drawing the line again (a line recalled, a list of completions).
     if (lineEntered_ && !waitFor("\n")) return false;
     if (!waitFor(Prompt)) return false;
+    return typeWhileWaiting(keys);
+}
+
+bool HostTerminal::interrupt() {
+    return typeWhileWaiting("\x03");
+}
+
+bool HostTerminal::typeWhileWaiting(const std::string& keys) {
     const auto deadline = std::chrono::steady_clock::now() + LongestWait;
     while (!waitingForALine()) {
         if (std::chrono::steady_clock::now() > deadline || !readSome(PollMilliseconds))

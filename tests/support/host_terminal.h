@@ -36,6 +36,9 @@ public:
     bool waitFor(const std::string& text);
     // Types the terminal's end of input, once the program waits for a line.
     bool endInput();
+    // Types the terminal's interrupt (Ctrl-C) while the program waits for the line it is given,
+    // what was typed so far echoed or not: the terminal sends the program SIGINT.
+    bool interrupt();
     // Reads what the program writes until it ends, and how it ended: the lines hold everything it
     // wrote on the terminal.
     ProgramRun finish();
@@ -47,6 +50,8 @@ private:
     // Reads what is there within `milliseconds`; false once the program has closed the terminal.
     bool readSome(int milliseconds);
     bool waitingForALine() const;
+    // Types `keys` once the program waits for a line, whatever it wrote before.
+    bool typeWhileWaiting(const std::string& keys);
 
     std::string written_;
 #if !defined(_WIN32)
