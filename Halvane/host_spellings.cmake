@@ -5,10 +5,10 @@
 include_guard(GLOBAL)
 find_program(HALVANE_LLVM_OBJDUMP NAMES llvm-objdump-16 llvm-objdump REQUIRED)
 find_program(HALVANE_LLVM_NM NAMES llvm-nm-16 llvm-nm REQUIRED)
-set(_halvane_spellings_dir ${CMAKE_CURRENT_LIST_DIR})
 
 function(halvane_host_spelling_table name folder)
     cmake_parse_arguments(PARSE_ARGV 2 arg "ANY_OWN" "" "DEFINES")
+    set(_halvane_spellings_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
     set(sources "")
     set(details NAMESPACE STRUCT LONG VIRTUAL)
     set(shifts 0 1 2 3)
