@@ -70,4 +70,31 @@ function(halvane_add_import_checks)
         set_tests_properties(imports_of_${target}_are_listed PROPERTIES
                              SKIP_REGULAR_EXPRESSION "SKIPPED:")
     endforeach()
+
+    # The check refuses a delay-imported name that the list lacks (the module built as for a host
+    # whose IsInOnlineGame has another name, held against the host operations), and an import at
+    # load time of a DLL that must be delay-loaded (a test plugin that links the SDK library
+    # plainly).
+    foreach(planted missing_name load_time_import)
+        if(planted STREQUAL "missing_name")
+            set(file $<TARGET_FILE:host_spelling_missing>)
+            set(refusal "delay-imports \\?IsInOnlineMatch@GameWrapper@@QEAA_NXZ from pluginsdk\\.dll, "
+                        "which [^\n]*host-operations\\.txt lacks")
+        else()
+            set(file $<TARGET_FILE:fixture_throws_in_onload>)
+            set(refusal "imports from pluginsdk\\.dll at load time instead of delay-loading it")
+        endif()
+        add_test(NAME import_check_refuses_a_${planted}
+                 COMMAND ${CMAKE_COMMAND} -DFILE=${file}
+                         -DOBJDUMP=${HALVANE_LLVM_OBJDUMP} -DREADOBJ=${HALVANE_LLVM_READOBJ}
+                         -DDELAY_LOADED=pluginsdk
+                         -DLIST_DIR=${HALVANE_EXPORT_LIST_DIR} -DLISTED=${listed}
+                         -DOVERRIDES=pluginsdk=${host_operations_list}
+                         -P ${PROJECT_SOURCE_DIR}/tests/pe_imports.cmake)
+        # CMake wraps a long message where it has a space.
+        string(JOIN "" refusal ${refusal})
+        string(REPLACE " " "[ \n]+" refusal "${refusal}")
+        set_tests_properties(import_check_refuses_a_${planted} PROPERTIES
+                             PASS_REGULAR_EXPRESSION "${refusal}")
+    endforeach()
 endfunction()

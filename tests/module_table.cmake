@@ -65,7 +65,8 @@ if(FORMAT STREQUAL "PE")
     # What the module delay-loads: pluginsdk.dll alone, from which it takes each host operation it
     # calls once, under the name it was built with.
     if(listing MATCHES "DLL Name: pluginsdk\\.dll")
-        message(FATAL_ERROR "the module imports pluginsdk.dll at load time; it must delay-load it")
+        message(FATAL_ERROR
+                "the module imports pluginsdk.dll at load time instead of delay-loading it")
     endif()
     include(${CMAKE_CURRENT_LIST_DIR}/pe_delay_imports.cmake)
     include(${HOST_SPELLINGS})
