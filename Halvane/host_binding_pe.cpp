@@ -94,10 +94,9 @@ Binding bind() {
     std::string missing;
     std::string others;
     for (std::size_t at = 0; at < count; ++at) {
-        const char* own =
-            reinterpret_cast<const char*>(atRva<const IMAGE_IMPORT_BY_NAME>(
-                                              static_cast<DWORD>(names[at].u1.AddressOfData))
-                                              ->Name);
+        const char* own = reinterpret_cast<const char*>(
+            atRva<const IMAGE_IMPORT_BY_NAME>(static_cast<DWORD>(names[at].u1.AddressOfData))
+                ->Name);
         const HostOperation* operation = operationSpelled(own);
         FARPROC found = library ? GetProcAddress(library, own) : nullptr;
         const char* foundAs = own;

@@ -45,8 +45,8 @@ foreach(object IN LISTS objects)
 endforeach()
 
 string(CONCAT header
-       "// Written by the build from Halvane/host_operations.cmake and the names the compiler gave\n"
-       "// Halvane/host_spellings.cpp.\n")
+       "// Written by the build from Halvane/host_operations.cmake and the names the compiler\n"
+       "// gave Halvane/host_spellings.cpp.\n")
 set(table "")
 set(every "")
 set(listing "# Written by the build from the names the compiler gave Halvane/host_spellings.cpp.\n")

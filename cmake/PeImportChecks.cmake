@@ -78,7 +78,8 @@ function(halvane_add_import_checks)
     foreach(planted missing_name load_time_import)
         if(planted STREQUAL "missing_name")
             set(file $<TARGET_FILE:host_spelling_missing>)
-            set(refusal "delay-imports \\?IsInOnlineMatch@GameWrapper@@QEAA_NXZ from pluginsdk\\.dll, "
+            set(refusal "delay-imports \\?IsInOnlineMatch@GameWrapper@@QEAA_NXZ "
+                        "from pluginsdk\\.dll, "
                         "which [^\n]*host-operations\\.txt lacks")
         else()
             set(file $<TARGET_FILE:fixture_throws_in_onload>)

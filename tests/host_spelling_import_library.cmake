@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Writes LIBRARY, the import library of a pluginsdk.dll that exports whatever OBJECTS (separated
 # by |) import of the host operations' spellings in SPELLINGS (a host_spellings.cmake the build
-# wrote): the names another host SDK would give those operations. NM is llvm-nm, DLLTOOL llvm-dlltool.
+# wrote): the names another host SDK would give those operations. NM is llvm-nm, DLLTOOL
+# llvm-dlltool.
 include(${SPELLINGS})
 get_cmake_property(variables VARIABLES)
 set(spellings "")
