@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "host_binding.h"
 #include "pluginsdk/cvar.h"
 #include "pluginsdk/game.h"
 #include "pluginsdk/game_facts.h"
@@ -118,6 +119,8 @@ void drawSwitch(CVarWrapper& variable, const SwitchVariable& row) {
 }  // namespace
 
 void Halvane::onLoad() {
+    // Before anything reaches the host: a host that lacks an operation gets no registration.
+    HostBinding::bindHostOperations();
     sharedCvarManager = managerHandle;
 
     CVarManagerWrapper& cvars = *managerHandle;
@@ -172,6 +175,8 @@ void Halvane::applyWindowAction() {
 }
 
 void Halvane::drawSettingsPage() {
+    // A host may draw the page of a plugin whose onLoad failed; nothing of such a host is called.
+    if (!HostBinding::hostOperationsBound()) return;
     // A host may hand over no context at all; drawing without one would crash inside Dear ImGui.
     if (!ImGui::GetCurrentContext()) return;
 

@@ -25,6 +25,24 @@ set(HALVANE_HOST_OPERATIONS
         "?HookEventPost@GameWrapper@@QEAAXV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@V?$function@$$A6AXV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@@Z@3@@Z"
     IS_IN_ONLINE_GAME _ZN11GameWrapper14IsInOnlineGameEv "?IsInOnlineGame@GameWrapper@@QEAA_NXZ")
 
+# What a player reads for each host operation that the module calls, where the module names one.
+set(HALVANE_HOST_OPERATION_TEXTS
+    REGISTER_CVAR CVarManagerWrapper::registerCvar
+    GET_CVAR CVarManagerWrapper::getCvar
+    ADD_ON_VALUE_CHANGED CVarWrapper::addOnValueChanged
+    GET_INT_VALUE CVarWrapper::getIntValue
+    GET_BOOL_VALUE CVarWrapper::getBoolValue
+    SET_VALUE CVarWrapper::setValue
+    RELEASE CVarWrapper::~CVarWrapper
+    TRUTH_TEST "CVarWrapper::operator bool"
+    HOOK_EVENT_POST GameWrapper::HookEventPost
+    IS_IN_ONLINE_GAME GameWrapper::IsInOnlineGame)
+
+# In the Windows build the module finds each of these operations when it loads, under the name it
+# was built with or under any other spelling of the same call (Halvane/host_spellings.cpp): the
+# build writes, for each of them, the names the compiler gives its spellings
+# (halvane_host_spelling_table in Halvane/host_spellings.cmake).
+
 # The window calls, which Windows' user32 provides and the native SDK library stands in for.
 set(HALVANE_WINDOW_CALLS FindWindowA SendMessageW SetForegroundWindow)
 

@@ -2,9 +2,11 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless MODULE (an ELF or PE file, FORMAT, in the C++ ABI ABI) exports exactly what
 # Halvane/exports.cmake, EXPORTS, lists for that ABI, and takes from the host's SDK library only the
 # host operations of Halvane/host_operations.cmake, HOST_OPERATIONS: a DLL imports only system
-# libraries, the Visual C++ runtime and pluginsdk.dll; an ELF file takes from SDK_LIBRARY no more
-# than the host operations and the window calls. TOOL is nm for an ELF file and llvm-objdump for a
-# PE file.
+# libraries, the Visual C++ runtime and, delay-loaded only, pluginsdk.dll, of which it delay-imports
+# each host operation under the name of HOST_OPERATIONS, one of its spellings in HOST_SPELLINGS
+# (the table the build wrote); an ELF file takes from SDK_LIBRARY no more than the host operations
+# and the window calls. TOOL is nm for an ELF file and llvm-objdump for a PE file; READOBJ is
+# llvm-readobj, which reads a PE file's delay-import tables.
 include(${EXPORTS})
 include(${HOST_OPERATIONS})
 halvane_module_exports(${ABI} roles expected)
@@ -60,22 +62,39 @@ if(FORMAT STREQUAL "PE")
     endforeach()
     message(STATUS "imports: ${imports}")
 
-    # The rows of pluginsdk.dll's import table, llvm-objdump's "HINT NAME", up to the empty line
-    # that ends the table.
-    halvane_host_operations(${ABI} host_operations)
-    string(REGEX MATCH "DLL Name: pluginsdk\\.dll\n[^\n]*Hint/Ord[^\n]*\n(([^\n]+\n)*)" _
-           "${listing}")
-    string(REGEX MATCHALL "[^\n]+" rows "${CMAKE_MATCH_1}")
-    foreach(row IN LISTS rows)
-        string(REGEX REPLACE "^[ \t]*([0-9a-f]+[ \t]+)?[0-9]+[ \t]+([^ \t]+).*$" "\\2" name
-               "${row}")
-        if(NOT name IN_LIST host_operations)
-            message(FATAL_ERROR "the module imports ${name} from pluginsdk.dll, which is no host "
-                                "operation the plugin relies on")
+    # What the module delay-loads: pluginsdk.dll alone, from which it takes each host operation it
+    # calls once, under the name it was built with.
+    if(listing MATCHES "DLL Name: pluginsdk\\.dll")
+        message(FATAL_ERROR
+                "the module imports pluginsdk.dll at load time instead of delay-loading it")
+    endif()
+    include(${CMAKE_CURRENT_LIST_DIR}/pe_delay_imports.cmake)
+    include(${HOST_SPELLINGS})
+    halvane_delay_imports(${READOBJ} ${MODULE} delayed)
+    foreach(dll IN LISTS delayed_DLLS)
+        if(NOT dll STREQUAL "pluginsdk.dll")
+            message(FATAL_ERROR "the module delay-loads ${dll}; only pluginsdk.dll may be")
         endif()
     endforeach()
-    list(LENGTH rows count)
-    message(STATUS "host operations imported: ${count}")
+    halvane_abi_table(HALVANE_HOST_OPERATIONS ${ABI} roles host_operations)
+    set(taken "")
+    foreach(name IN LISTS delayed_pluginsdk.dll)
+        list(FIND host_operations "${name}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "the module delay-imports ${name} from pluginsdk.dll, which is no "
+                                "host operation the plugin relies on")
+        endif()
+        list(GET roles ${at} role)
+        if(NOT name IN_LIST HALVANE_HOST_SPELLINGS_${role})
+            message(FATAL_ERROR "the module delay-imports ${name} from pluginsdk.dll, which "
+                                "${HOST_SPELLINGS} does not hold among the spellings of ${role}")
+        elseif(role IN_LIST taken)
+            message(FATAL_ERROR "the module delay-imports ${role} from pluginsdk.dll twice")
+        endif()
+        list(APPEND taken ${role})
+    endforeach()
+    list(LENGTH taken count)
+    message(STATUS "host operations delay-imported: ${count}")
 endif()
 
 # One exported name a row: nm's "ADDRESS TYPE NAME", llvm-objdump's "ORDINAL RVA NAME" in its

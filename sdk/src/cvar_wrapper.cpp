@@ -1,3 +1,4 @@
+#include <new>
 #include <string>
 #include <utility>
 
@@ -5,22 +6,41 @@
 #include "pluginsdk/host/console.h"
 #include "pluginsdk/host/value_text.h"
 
-CVarWrapper::CVarWrapper() noexcept = default;
+// This SDK's handle, kept in the room the header gives for any host's.
+struct CVarWrapper::State {
+    std::shared_ptr<pluginsdk::ConsoleVariables> console;
+    std::shared_ptr<pluginsdk::ConsoleVariable> variable;
+};
 
-CVarWrapper::CVarWrapper(std::shared_ptr<pluginsdk::ConsoleVariables> console,
-                         std::shared_ptr<pluginsdk::ConsoleVariable> variable) noexcept
-    : console_(std::move(console)), variable_(std::move(variable)) {
-    if (variable_) pluginsdk::ConsoleVariables::handleOpened(*variable_);
+CVarWrapper::State& CVarWrapper::state() noexcept {
+    static_assert(sizeof(State) <= Room && alignof(State) <= RoomAlignment,
+                  "the SDK's handle does not fit the room the header gives it");
+    return *std::launder(reinterpret_cast<State*>(room_));
 }
 
-CVarWrapper::CVarWrapper(const CVarWrapper& other) noexcept
-    : console_(other.console_), variable_(other.variable_) {
-    if (variable_) pluginsdk::ConsoleVariables::handleOpened(*variable_);
+const CVarWrapper::State& CVarWrapper::state() const noexcept {
+    return *std::launder(reinterpret_cast<const State*>(room_));
+}
+
+CVarWrapper::CVarWrapper() noexcept {
+    new (room_) State{};
+}
+
+CVarWrapper::CVarWrapper(std::shared_ptr<pluginsdk::ConsoleVariables> console,
+                         std::shared_ptr<pluginsdk::ConsoleVariable> variable) noexcept {
+    new (room_) State{std::move(console), std::move(variable)};
+    if (state().variable) pluginsdk::ConsoleVariables::handleOpened(*state().variable);
+}
+
+CVarWrapper::CVarWrapper(const CVarWrapper& other) noexcept {
+    new (room_) State{other.state()};
+    if (state().variable) pluginsdk::ConsoleVariables::handleOpened(*state().variable);
 }
 
 // The handle moves; the count stays.
-CVarWrapper::CVarWrapper(CVarWrapper&& other) noexcept
-    : console_(std::move(other.console_)), variable_(std::move(other.variable_)) {}
+CVarWrapper::CVarWrapper(CVarWrapper&& other) noexcept {
+    new (room_) State{std::move(other.state())};
+}
 
 CVarWrapper& CVarWrapper::operator=(const CVarWrapper& other) noexcept {
     CVarWrapper copy(other);
@@ -29,26 +49,26 @@ CVarWrapper& CVarWrapper::operator=(const CVarWrapper& other) noexcept {
 
 CVarWrapper& CVarWrapper::operator=(CVarWrapper&& other) noexcept {
     if (this == &other) return *this;
-    if (variable_) pluginsdk::ConsoleVariables::handleClosed(*variable_);
-    console_ = std::move(other.console_);
-    variable_ = std::move(other.variable_);
+    if (state().variable) pluginsdk::ConsoleVariables::handleClosed(*state().variable);
+    state() = std::move(other.state());
     return *this;
 }
 
 CVarWrapper::~CVarWrapper() {
-    if (variable_) pluginsdk::ConsoleVariables::handleClosed(*variable_);
+    if (state().variable) pluginsdk::ConsoleVariables::handleClosed(*state().variable);
+    state().~State();
 }
 
 CVarWrapper::operator bool() const noexcept {
-    return variable_ != nullptr;
+    return state().variable != nullptr;
 }
 
 std::string CVarWrapper::getCVarName() const {
-    return console_->nameOf(*variable_);
+    return state().console->nameOf(*state().variable);
 }
 
 std::string CVarWrapper::getStringValue() const {
-    return console_->valueOf(*variable_);
+    return state().console->valueOf(*state().variable);
 }
 
 float CVarWrapper::getFloatValue() const {
@@ -72,12 +92,12 @@ void CVarWrapper::setValue(float value) {
 }
 
 void CVarWrapper::setValue(const std::string& value) {
-    console_->enter(pluginsdk::HostOperation::SetValue);
-    console_->store(variable_, value, true);
+    state().console->enter(pluginsdk::HostOperation::SetValue);
+    state().console->store(state().variable, value, true);
 }
 
 void CVarWrapper::addOnValueChanged(ValueChangedCallback callback) {
-    console_->attach(*variable_, std::move(callback));
+    state().console->attach(*state().variable, std::move(callback));
 }
 
 CVarManagerWrapper::CVarManagerWrapper(

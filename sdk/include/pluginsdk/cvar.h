@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,9 +56,18 @@ public:
     // [any thread] The host takes the callback over (see ValueChangedCallback).
     void addOnValueChanged(ValueChangedCallback callback);
 
+    // Room for the handle of any plausible host SDK, whatever it keeps inside: a plugin holds
+    // handles on its stack and the host writes into them, so a plugin's handle must be at least as
+    // large as the host's. This SDK keeps its state in the room.
+    static constexpr std::size_t Room = 64;
+    static constexpr std::size_t RoomAlignment = 16;
+
 private:
-    std::shared_ptr<pluginsdk::ConsoleVariables> console_;
-    std::shared_ptr<pluginsdk::ConsoleVariable> variable_;
+    struct State;
+    State& state() noexcept;
+    const State& state() const noexcept;
+
+    alignas(RoomAlignment) unsigned char room_[Room];
 };
 
 // The host's console-variable manager as a plugin sees it. It shares ownership of the console;
