@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -386,9 +387,11 @@ TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
     const std::string& verdict = verdicts.front();
     EXPECT_EQ(verdict.rfind("fail " + std::string(c.check) + " (", 0), 0u) << verdict;
     EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
-    EXPECT_NE(
-        verdict.find("[replay: --seed " + std::string(FaultySeed) + " --check " + c.check + "]"),
-        std::string::npos)
+    EXPECT_NE(verdict.find("[replay: halvane-validate --seed " + std::string(FaultySeed) + " "),
+              std::string::npos)
+        << verdict;
+    EXPECT_NE(verdict.find(" --check " + std::string(c.check) + " -- " + module + "]"),
+              std::string::npos)
         << verdict;
 }
 
@@ -528,8 +531,8 @@ TEST_P(JsonRun, IsOneObjectALine) {
         EXPECT_EQ(check.value("seed", 0ull), 5ull) << check;
         EXPECT_TRUE(check.contains("seconds") && check["seconds"].is_number()) << check;
         // The replay is the whole command, so that it reruns this check on this module alone.
-        EXPECT_EQ(check.value("replay", "").rfind("halvane-validate --seed 5 --check " + name, 0),
-                  0u)
+        EXPECT_EQ(check.value("replay", "").rfind("halvane-validate --seed 5 ", 0), 0u) << check;
+        EXPECT_NE(check.value("replay", "").find(" --check " + name + " -- "), std::string::npos)
             << check;
         EXPECT_NE(check.value("replay", "").find(module), std::string::npos) << check;
         if (i == 0) {
@@ -542,6 +545,75 @@ TEST_P(JsonRun, IsOneObjectALine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, JsonRun, ::testing::ValuesIn(jsonRunCases), CaseName{});
+
+namespace {
+
+struct ShellRun {
+    int exitStatus = -1;
+    std::string output;  // standard output and standard error
+};
+
+// `command` as a POSIX shell runs it, with the folder of the tests' programs first on its PATH.
+ShellRun runInShell(const std::string& command) {
+    const std::string folder = fs::path(besideTests(HALVANE_VALIDATOR_FILE)).parent_path();
+    ShellRun run;
+    FILE* shell = popen(("PATH='" + folder + "':\"$PATH\" " + command + " 2>&1").c_str(), "r");
+    if (!shell) return run;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, shell)) > 0;)
+        run.output.append(buffer, got);
+    const int status = pclose(shell);
+    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    return run;
+}
+
+std::string replayIn(const std::string& verdict) {
+    const std::string start = "[replay: ";
+    const std::size_t at = verdict.rfind(start);
+    if (at == std::string::npos || verdict.back() != ']') return "";
+    return verdict.substr(at + start.size(), verdict.size() - at - start.size() - 1);
+}
+
+}  // namespace
+
+// The replay a failure prints, text or JSON, is one shell command that runs that check again as it
+// ran, on that module, even one whose name starts with "-" and holds a space.
+TEST(ValidatorReplay, RunsTheFailedCheckAgain) {
+    const fs::path folder = testFolder("replay");
+    fs::create_directories(folder);
+    const std::string module = (folder / "-crashes in page.so").string();
+    fs::copy_file(fixtureModulePath("crashes_in_page"), module);
+    const std::vector<std::string> arguments{"--seed",  FaultySeed, "--steps", "1000",
+                                             "--check", "threads",  "--time-limit", "30",
+                                             "--",      module};
+    const ValidatorRun text = runValidator(arguments);
+    std::vector<std::string> withJson{"--json"};
+    withJson.insert(withJson.end(), arguments.begin(), arguments.end());
+    const ValidatorRun json = runValidator(withJson);
+    ASSERT_EQ(text.exitStatus, ACheckFailed) << text.output << text.errors;
+    std::string verdict;
+    for (const std::string& line : linesOf(text.output)) {
+        if (line.rfind("fail threads (", 0) == 0) verdict = line;
+    }
+    const std::string replay = replayIn(verdict);
+    ASSERT_NE(replay, "") << text.output;
+    std::string jsonReplay;
+    for (const std::string& line : linesOf(json.output)) {
+        const std::optional<JsonObject> object = parseJsonObject(line);
+        if (object && object->contains("replay")) jsonReplay = object->value("replay", "");
+    }
+    EXPECT_EQ(jsonReplay, replay) << json.output;
+    EXPECT_EQ(replay.find("progress"), std::string::npos) << replay;
+
+    const ShellRun again = runInShell(replay);
+    EXPECT_EQ(again.exitStatus, ACheckFailed) << replay << "\n" << again.output;
+    EXPECT_EQ(again.output.rfind("module " + module + ", seed " + FaultySeed + ", 1000 steps", 0),
+              0u)
+        << again.output;
+    EXPECT_NE(again.output.find("\nfail threads ("), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find(" [replay: " + replay + "]"), std::string::npos) << again.output;
+    fs::remove_all(folder);
+}
 
 // Through a pipe, the first line is out as soon as it is printed, not when the first check ends:
 // here a check that loops until its time limit kills it.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -80,8 +81,7 @@ validate::Outcome runHere(const validate::NamedCheck& check, validate::Settings 
 // The check in a child process: this program with --in-process, the same settings, that check.
 // The verdict is the child's, or a failure saying how the child ended without one.
 validate::Outcome runInChild(const validate::NamedCheck& check, const validate::Settings& settings,
-                             const validate::CommandLine& line, validate::Report& report,
-                             double& seconds) {
+                             std::uint64_t limit, validate::Report& report, double& seconds) {
     const std::vector<std::string> arguments{"--in-process",
                                              "--check",
                                              check.name,
@@ -93,8 +93,6 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
                                              std::to_string(settings.cycles),
                                              "--module",
                                              settings.modulePath};
-    const std::uint64_t limit =
-        line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
     const auto start = std::chrono::steady_clock::now();
     const validate::ChildCheck child =
         validate::runCheckInChild(arguments, check.name, limit, [&](const std::string& text) {
@@ -106,7 +104,7 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
         });
     seconds = child.seconds;
     if (child.trouble.empty())
-        return validate::outcomeOf(*child.verdict, check.name, settings.seed);
+        return validate::outcomeOf(*child.verdict, check.name);
     return validate::Outcome::fail(child.trouble);
 }
 
@@ -167,12 +165,14 @@ int main(int argc, char** argv) {
         const validate::NamedCheck& check = checkNamed(name);
         double seconds = 0;
         validate::Outcome outcome;
+        std::optional<std::uint64_t> limit;
         if (line.inProcess) {
             outcome = runHere(check, settings, report, seconds);
         } else {
-            outcome = runInChild(check, settings, line, report, seconds);
+            limit = line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
+            outcome = runInChild(check, settings, *limit, report, seconds);
         }
-        report.verdict(check.name, outcome, seconds, settings);
+        report.verdict(check.name, outcome, seconds, settings, limit);
         ++(outcome.passed ? passed : failed);
     }
     report.summary(passed, failed);
