@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "closest_names.h"
+#include "pluginsdk/host/plugin_call.h"
 #include "pluginsdk/host/plugin_error.h"
 #include "printable_text.h"
 #include "whole_file.h"
@@ -88,8 +89,16 @@ void MatchHost::load() {
     });
     if (page) {
         renderThread_.call([&] {
-            settingsWindow_ =
-                std::make_unique<pluginsdk::SettingsWindowHost>(page->getDisplayName());
+            std::string title;
+            {
+                pluginsdk::PluginCallScope call("getDisplayName", modulePath_);
+                try {
+                    title = page->getDisplayName();
+                } catch (...) {
+                    call.rethrow();
+                }
+            }
+            settingsWindow_ = std::make_unique<pluginsdk::SettingsWindowHost>(title, modulePath_);
             settingsWindow_->attach(*page);
             page_ = page;
         });
@@ -136,11 +145,7 @@ std::optional<std::string> MatchHost::unload() {
         const BakkesMod::Plugin::PluginRecord* record = rig_->host().record();
         std::optional<std::string> name;
         if (rig_->host().loaded() && record) name = record->displayName;
-        try {
-            rig_->unload();
-        } catch (...) {
-            pluginsdk::rethrowNamingTheCall("onUnload", modulePath_);
-        }
+        rig_->unload();
         return name;
     });
 }

@@ -309,7 +309,8 @@ TEST(PluginHost, AnOnUnloadThatThrowsStillUnloadsWholeThenPassesTheErrorOn) {
         host.unload();
         ADD_FAILURE() << "the error of onUnload was lost";
     } catch (const pluginsdk::PluginError& error) {
-        EXPECT_STREQ(error.what(), "the faulty plugin refuses to unload");
+        EXPECT_EQ(std::string(error.what()), "the plugin's onUnload in " + module +
+                                                 " failed: the faulty plugin refuses to unload");
     }
     EXPECT_FALSE(host.loaded());
     EXPECT_EQ(host.plugin(), nullptr);

@@ -318,12 +318,31 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
      {.fixture = "throws_no_std_exception_in_event",
       .arguments = {"--check", "cycles"},
       .check = "cycles",
-      .reason = "unexpected error: the plugin raised an exception that is no std::exception"}},
+      .reason = "unexpected error: the plugin's hook for Function TAGame.Team_TA.PostBeginPlay in "
+                "{module} failed: the plugin raised an exception that is no std::exception"}},
     {"ThrowsNoStdExceptionInAnEventInProcess",
      {.fixture = "throws_no_std_exception_in_event",
       .arguments = {"--check", "cycles", "--in-process"},
       .check = "cycles",
-      .reason = "unexpected error: the plugin raised an exception that is no std::exception"}},
+      .reason = "unexpected error: the plugin's hook for Function TAGame.Team_TA.PostBeginPlay in "
+                "{module} failed: the plugin raised an exception that is no std::exception"}},
+    {"ThrowsInAnEvent",
+     {.fixture = "throws_in_event",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "unexpected error: the plugin's hook for Function TAGame.Team_TA.PostBeginPlay in "
+                "{module} failed: the faulty plugin refuses the event"}},
+    {"ThrowsInCreateFn",
+     {.fixture = "throws_in_create",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "the plugin's createFn in {module} failed: the faulty plugin refuses to be made"}},
+    {"ThrowsInDestroyFn",
+     {.fixture = "throws_in_destroy",
+      .arguments = {"--check", "faults", "--in-process"},
+      .check = "faults",
+      .reason = "the plugin's destroyFn in {module} failed: the faulty plugin refuses to be "
+                "destroyed"}},
     {"ThrowsInOnUnload",
      {.fixture = "throws_in_onunload",
       .arguments = {"--check", "faults"},
@@ -583,7 +602,7 @@ TEST(ValidatorReplay, RunsTheFailedCheckAgain) {
     fs::create_directories(folder);
     const std::string module = (folder / "-crashes in page.so").string();
     fs::copy_file(fixtureModulePath("crashes_in_page"), module);
-    const std::vector<std::string> arguments{"--seed",  FaultySeed, "--steps", "1000",
+    const std::vector<std::string> arguments{"--seed",  FaultySeed, "--steps",      "1000",
                                              "--check", "threads",  "--time-limit", "30",
                                              "--",      module};
     const ValidatorRun text = runValidator(arguments);

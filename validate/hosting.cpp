@@ -25,14 +25,6 @@ void loadPlugin(pluginsdk::HostedModule& rig, const Settings& settings) {
     }
 }
 
-void unloadPlugin(pluginsdk::HostedModule& rig, const Settings& settings) {
-    try {
-        rig.unload();
-    } catch (...) {
-        pluginsdk::rethrowNamingTheCall("onUnload", settings.modulePath);
-    }
-}
-
 BakkesMod::Plugin::PluginSettingsWindow& pageOf(pluginsdk::HostedModule& rig) {
     return *rig.host().settingsWindow();
 }

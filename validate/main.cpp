@@ -103,8 +103,7 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
             }
         });
     seconds = child.seconds;
-    if (child.trouble.empty())
-        return validate::outcomeOf(*child.verdict, check.name);
+    if (child.trouble.empty()) return validate::outcomeOf(*child.verdict, check.name);
     return validate::Outcome::fail(child.trouble);
 }
 
@@ -169,7 +168,8 @@ int main(int argc, char** argv) {
         if (line.inProcess) {
             outcome = runHere(check, settings, report, seconds);
         } else {
-            limit = line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
+            limit =
+                line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
             outcome = runInChild(check, settings, *limit, report, seconds);
         }
         report.verdict(check.name, outcome, seconds, settings, limit);
