@@ -1,8 +1,9 @@
-// halvane-host's script that cannot be read and output that cannot be written: failures, never a
-// finished match.
+// halvane-host's script that cannot be read, output that cannot be written and a plugin that
+// crashes: failures, never a finished match.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "script_input.h"
 #include "support/device_nodes.h"
 #include "support/host_program.h"
+#include "support/module_files.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
 
@@ -156,6 +158,32 @@ const NamedCase<RunCase> failureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostProgramFailure, ::testing::ValuesIn(failureCases), CaseName());
+
+// A plugin that crashes takes the program with it, but not without a word: one line on standard
+// error names the crash and the plugin's call under way, and the program ends as the crash ends
+// it (POSIX: by the same signal).
+TEST(HostProgramCrash, APluginCrashIsOneLineNamingTheCallThenTheSameEnd) {
+    const fs::path dir = testFolder("halvane-host-crash");
+    fs::create_directories(dir);
+    const std::string module = fixtureModulePath("crashes_in_page");
+    HostRunOptions options;
+    options.errorsPath = (dir / "errors.txt").string();
+    options.inputPath = scriptIn(dir, "page\n");
+    const ProgramRun run = runHostProgram({"--no-config", "--module", module}, options);
+    std::ifstream errors(dir / "errors.txt");
+    // The shell that runs the program may add its own word ("Aborted") after the program's.
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(errors, line);) {
+        if (line.rfind("halvane-host", 0) == 0) lines.push_back(line);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"halvane-host: the plugin crashed (SIGABRT) in "
+                                              "drawSettingsPage of " +
+                                              module});
+#if !defined(_WIN32)
+    EXPECT_EQ(run.exitStatus, 128 + SIGABRT);
+#endif
+    fs::remove_all(dir);
+}
 
 // A script line of the most bytes allowed is still read, and carried out.
 TEST(HostProgramScript, ALineOfTheMostBytesAllowedIsRead) {
