@@ -1,5 +1,6 @@
 #include "match_host.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "closest_names.h"
@@ -241,14 +242,40 @@ void MatchHost::drawPage() {
     }));
 }
 
+namespace {
+
+// What hover and click take: a widget, which they find by the identity Dear ImGui gives its label.
+// A text has no identity of its own, so neither takes one, and nothing offers one to them.
+bool pointable(const pluginsdk::PageWidget& widget) {
+    return widget.kind != pluginsdk::PageWidget::Kind::Text;
+}
+
+}  // namespace
+
+std::vector<std::string> MatchHost::pointableLabels(
+    BakkesMod::Plugin::PluginSettingsWindow& shown) {
+    std::vector<std::string> labels;
+    for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets) {
+        if (pointable(widget)) labels.push_back(widget.label);
+    }
+    return labels;
+}
+
 CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
                                          const std::string& label) {
-    std::vector<std::string> labels;
-    for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets)
-        labels.push_back(widget.label);
+    const pluginsdk::PageFrame frame = settingsWindow_->view(shown);
+    const bool aText = std::any_of(frame.widgets.begin(), frame.widgets.end(),
+                                   [&](const pluginsdk::PageWidget& widget) {
+                                       return !pointable(widget) && widget.label == label;
+                                   });
+    const std::vector<std::string> labels = pointableLabels(shown);
     std::string message = "the page shows no widget labelled \"" + excerpt(label) + "\"";
-    if (const std::vector<std::string> similar = closestNames(label, labels); !similar.empty())
+    if (aText) {
+        message += " (it is a text, which hover and click do not take)";
+    } else if (const std::vector<std::string> similar = closestNames(label, labels);
+               !similar.empty()) {
         message += " (did you mean " + alternatives(similar, true) + "?)";
+    }
     if (!labels.empty()) message += "; it shows " + alternatives(labels, true);
     return CommandError(message);
 }
@@ -270,13 +297,8 @@ void MatchHost::click(const std::string& label) {
 }
 
 std::vector<std::string> MatchHost::pageLabels() {
-    return renderThread_.call([this] {
-        std::vector<std::string> labels;
-        if (!page_) return labels;
-        for (const pluginsdk::PageWidget& widget : settingsWindow_->view(*page_).widgets)
-            labels.push_back(widget.label);
-        return labels;
-    });
+    return renderThread_.call(
+        [this] { return page_ ? pointableLabels(*page_) : std::vector<std::string>(); });
 }
 
 void MatchHost::savePicture(const std::string& path, const std::optional<std::string>& hoverLabel) {

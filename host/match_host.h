@@ -61,7 +61,8 @@ public:
     void drawPage();
     void hover(const std::string& label);
     void click(const std::string& label);
-    // The labels of the widgets the page shows now, in drawing order; none without a page.
+    // The labels of the widgets hover and click take (the page's texts are none of them), as the
+    // page shows them now, in drawing order; none without a page.
     std::vector<std::string> pageLabels();
     // A picture of the page, with the mouse over `hoverLabel` when given (native builds only).
     void savePicture(const std::string& path, const std::optional<std::string>& hoverLabel);
@@ -84,7 +85,9 @@ private:
     void gameWindowCameToFront();                     // game thread
     BakkesMod::Plugin::PluginSettingsWindow& page();  // render thread
     void report(const pluginsdk::PageFrame& frame);
-    // The error for a label the page does not show, listing those it does.
+    // render thread: what pageLabels() gives, for this page.
+    std::vector<std::string> pointableLabels(BakkesMod::Plugin::PluginSettingsWindow& shown);
+    // The error for a label hover and click do not take, listing those they do.
     CommandError noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
                                   const std::string& label);  // render thread
 

@@ -152,6 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"help qu\t\n"}, "help 1 quit end the session"}}),
     CaseName());
 
+// The page's texts are no widgets, which hover and click take: Tab offers none of them.
+TEST_F(Console, TabOffersNoTextOfThePage) {
+    const ProgramRun run = session({"--json", "--no-config"}, {"hover Made\t\n"});
+    const std::vector<std::string> objects = objectsOf(run);
+    ASSERT_EQ(objects.size(), 2u) << run.output;
+    EXPECT_EQ(objects[1].rfind("error 1 the page shows no widget labelled \"Made\";", 0), 0u)
+        << run.output;
+}
+
 TEST_F(Console, TabListsTheWordsThatCouldFollow) {
     HostTerminal terminal({"--json", "--no-config"}, environment());
     ASSERT_TRUE(terminal.type("window \t"));

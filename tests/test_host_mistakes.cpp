@@ -25,8 +25,8 @@ struct SessionCase {
 };
 
 const std::string PageLabels =
-    "\"Plugin disabled\", \"Activate sound\", \"Set Window-Focus\", \"Focus/activate sound:\", "
-    "\"on kickoff countdown\", \"on joining countdown\", \"on game start\" or \"Made by Dorvick\"";
+    "\"Plugin disabled\", \"Activate sound\", \"Set Window-Focus\", \"on kickoff countdown\", "
+    "\"on joining countdown\" or \"on game start\"";
 const std::string ShortNames =
     "it takes join, kickoff or start, or a full event name in quotes or after event";
 
@@ -73,6 +73,13 @@ const NamedCase<SessionCase> sessionCases[] = {
       .kinds = {"error", "widget"},
       .expected = {"error 1 the page shows no widget labelled \"Set window-focus\" (did you mean "
                    "\"Set Window-Focus\"?); it shows " +
+                   PageLabels}}},
+    // The page's texts are no widgets: click and hover refuse them, and nothing offers them.
+    {"APageTextIsNoWidgetForClickOrHover",
+     {.script = "click Made by Dorvick\n",
+      .kinds = {"error", "widget"},
+      .expected = {"error 1 the page shows no widget labelled \"Made by Dorvick\" (it is a text, "
+                   "which hover and click do not take); it shows " +
                    PageLabels}}},
     {"APluginCommandNamesTheModule",
      {.script = "plugin unload Other\n",
