@@ -1,6 +1,5 @@
+#include <signal.h>
 #include <windows.h>
-
-#include <csignal>
 
 #include "crash_report.h"
 
@@ -44,13 +43,13 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* exception) {
 // abort() raises SIGABRT through the C runtime, which ends the process without an exception.
 extern "C" void onAbort(int) {
     writeCrashLine("SIGABRT");
-    std::signal(SIGABRT, SIG_DFL);
-    std::raise(SIGABRT);
+    signal(SIGABRT, SIG_DFL);
+    raise(SIGABRT);
 }
 
 }  // namespace
 
 void reportCrashes() {
     SetUnhandledExceptionFilter(onUnhandledException);
-    std::signal(SIGABRT, onAbort);
+    signal(SIGABRT, onAbort);
 }
