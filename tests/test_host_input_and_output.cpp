@@ -1,9 +1,9 @@
 // halvane-host's script that cannot be read, output that cannot be written and a plugin that
 // crashes: failures, never a finished match.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
