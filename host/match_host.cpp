@@ -6,6 +6,7 @@
 #include "closest_names.h"
 #include "pluginsdk/host/plugin_call.h"
 #include "pluginsdk/host/plugin_error.h"
+#include "pluginsdk/host/value_text.h"
 #include "printable_text.h"
 #include "whole_file.h"
 
@@ -35,8 +36,15 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
     : log_(log), configPath_(std::move(configPath)), modulePath_(std::move(modulePath)) {
     if (configPath_) {
         ConfigContents contents = readConfig(*configPath_);
-        for (const ConfigProblem& problem : contents.problems)
-            log_.settingsError(*configPath_, problem.line, problem.message);
+        // A fault of the file as a whole is out at once; those of its lines come with the faults
+        // the load finds, in the order of the lines.
+        for (ConfigProblem& problem : contents.problems) {
+            if (problem.line == 0) {
+                log_.settingsError(*configPath_, 0, problem.message);
+            } else {
+                pendingProblems_.push_back(std::move(problem));
+            }
+        }
         if (!contents.readable) {
             configWritable_ = false;
             settingsKept_ = false;
@@ -79,6 +87,8 @@ void MatchHost::load() {
         try {
             rig_->load();
         } catch (...) {
+            // The settings file's own faults are out before the load's.
+            reportSettingsProblems({});
             // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
             if (!plugins.loaded()) throw;
             pluginsdk::rethrowNamingTheCall("onLoad", modulePath_);
@@ -108,28 +118,46 @@ void MatchHost::load() {
 }
 
 void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& keptByConsole) {
-    std::map<std::string, ConfigEntry> configured;
-    for (ConfigEntry& entry : pendingConfig_) configured[entry.name] = entry;
-    pendingConfig_.clear();
+    // A name's last line is the one that counts, but every line is checked.
+    std::map<std::string, const ConfigEntry*> lastLine;
+    for (const ConfigEntry& entry : pendingConfig_) lastLine[entry.name] = &entry;
+    std::vector<ConfigProblem> problems;
+    const auto notANumber = [&](const ConfigEntry& entry) {
+        problems.push_back({entry.line, "\"" + excerpt(entry.value) + "\" is no number, as " +
+                                            entry.name + " needs"});
+    };
+    for (const ConfigEntry& entry : pendingConfig_) {
+        const std::optional<pluginsdk::VariableInfo> info = console().find(entry.name);
+        if (!info) {
+            problems.push_back({entry.line, "the plugin has no variable " + excerpt(entry.name)});
+        } else if (lastLine[entry.name] != &entry && valueKindOf(*info) == ValueKind::Number &&
+                   !pluginsdk::parseNumber(entry.value)) {
+            notANumber(entry);
+        }
+    }
     for (const pluginsdk::VariableInfo& info : console().list()) {
         if (auto kept = keptByConsole.find(info.name); kept != keptByConsole.end()) {
             console().set(info.name, kept->second);
-            configured.erase(info.name);
             continue;
         }
-        auto saved = configured.find(info.name);
-        if (saved == configured.end()) continue;
-        const ConfigEntry& entry = saved->second;
-        if (console().set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber) {
-            log_.settingsError(
-                *configPath_, entry.line,
-                "\"" + excerpt(entry.value) + "\" is no number, as " + entry.name + " needs");
-        }
-        configured.erase(saved);
+        auto saved = lastLine.find(info.name);
+        if (saved == lastLine.end()) continue;
+        const ConfigEntry& entry = *saved->second;
+        if (console().set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber)
+            notANumber(entry);
     }
-    for (const auto& [name, entry] : configured) {
-        log_.settingsError(*configPath_, entry.line, "the plugin has no variable " + excerpt(name));
-    }
+    pendingConfig_.clear();
+    reportSettingsProblems(std::move(problems));
+}
+
+void MatchHost::reportSettingsProblems(std::vector<ConfigProblem> found) {
+    found.insert(found.end(), pendingProblems_.begin(), pendingProblems_.end());
+    pendingProblems_.clear();
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const ConfigProblem& a, const ConfigProblem& b) { return a.line < b.line; });
+    for (const ConfigProblem& problem : found)
+        log_.settingsError(*configPath_, problem.line, problem.message);
 }
 
 void MatchHost::reload() {

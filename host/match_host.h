@@ -80,6 +80,8 @@ public:
 
 private:
     void applyAfterLoad(const std::map<std::string, std::string>& keptByConsole);
+    // The settings file's faults, `found` and those of its reading, in the order of its lines.
+    void reportSettingsProblems(std::vector<ConfigProblem> found);
     ConfigValues savedValues() const;
     pluginsdk::ConsoleVariables& console() const { return rig_->host().console(); }
     void gameWindowCameToFront();                     // game thread
@@ -96,9 +98,10 @@ private:
     std::string modulePath_;
     bool configWritable_ = true;
     bool settingsKept_ = true;
-    std::vector<ConfigEntry> pendingConfig_;  // applied at the first load only
-    ConfigValues lastSeen_;                   // the saved variables after the latest command
-    std::set<std::string> unsaved_;           // changed since the last save that succeeded
+    std::vector<ConfigEntry> pendingConfig_;      // applied at the first load only
+    std::vector<ConfigProblem> pendingProblems_;  // of the reading, reported with the first load's
+    ConfigValues lastSeen_;                       // the saved variables after the latest command
+    std::set<std::string> unsaved_;               // changed since the last save that succeeded
 
     // Declared before what they own, so that they outlive it.
     TaskThread gameThread_;
