@@ -170,11 +170,13 @@ TEST(HostProgramCrash, APluginCrashIsOneLineNamingTheCallThenTheSameEnd) {
     options.errorsPath = (dir / "errors.txt").string();
     options.inputPath = scriptIn(dir, "page\n");
     const ProgramRun run = runHostProgram({"--no-config", "--module", module}, options);
-    std::ifstream errors(dir / "errors.txt");
     // The shell that runs the program may add its own word ("Aborted") after the program's.
     std::vector<std::string> lines;
-    for (std::string line; std::getline(errors, line);) {
-        if (line.rfind("halvane-host", 0) == 0) lines.push_back(line);
+    {
+        std::ifstream errors(dir / "errors.txt");
+        for (std::string line; std::getline(errors, line);) {
+            if (line.rfind("halvane-host", 0) == 0) lines.push_back(line);
+        }
     }
     EXPECT_EQ(lines, std::vector<std::string>{"halvane-host: the plugin crashed (SIGABRT) in "
                                               "drawSettingsPage of " +
