@@ -86,8 +86,11 @@ void MatchHost::load() {
             keptByConsole[info.name] = info.value;
         try {
             rig_->load();
-        } catch (...) {
+        } catch (const pluginsdk::ModuleError& error) {
             // The settings file's own faults are out before the load's.
+            reportSettingsProblems({});
+            throw pluginsdk::ModuleError(withExcerptOf(error.what(), modulePath_));
+        } catch (...) {
             reportSettingsProblems({});
             // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
             if (!plugins.loaded()) throw;

@@ -222,6 +222,11 @@ const NamedCase<ValidatorRow> validatorCases[] = {
      {.arguments = {"--quick", "--quick", "--check", "faults", "{halvane}"},
       .exitStatus = BadUsage,
       .errors = {"--quick may be given only once"}}},
+    // A module's path is echoed as other texts are, cut at 80 bytes.
+    {"ALongModulePathIsCutShort",
+     {.arguments = {"--module", "/no/such/folder/" + std::string(200, 'm') + ".so"},
+      .exitStatus = NoPluginModule,
+      .errors = {"cannot open module /no/such/folder/" + std::string(64, 'm') + "...: "}}},
     {"ListWithAModule",
      {.arguments = {"--list", "extra"},
       .exitStatus = BadUsage,
@@ -568,6 +573,19 @@ TEST_P(JsonRun, IsOneObjectALine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, JsonRun, ::testing::ValuesIn(jsonRunCases), CaseName{});
+
+// With --json a module that cannot be opened is a JSON object too, and standard output holds
+// nothing else.
+TEST(ValidatorJson, AModuleThatCannotBeOpenedIsAnErrorObject) {
+    const ValidatorRun run = runValidator({"--json", "--module", "/no/such/module.so"});
+    EXPECT_EQ(run.exitStatus, NoPluginModule) << run.errors;
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    const std::optional<JsonObject> object = parseJsonObject(lines[0]);
+    ASSERT_TRUE(object) << lines[0];
+    EXPECT_EQ(object->value("error", "").rfind("cannot open module /no/such/module.so: ", 0), 0u)
+        << lines[0];
+}
 
 namespace {
 

@@ -47,13 +47,17 @@ std::string moduleBesideProgram() {
 
 // The module opened and its record checked once, before any check: a file that is no plugin
 // module is one error, not a failure of every check. Runs nothing of the module but its start-up.
-bool isPluginModule(const std::string& path) {
+// With `json`, the refusal is also a JSON object on standard output, {"error": "..."}, for a
+// program that reads only that. The module's path is echoed as other texts are, cut short.
+bool isPluginModule(const std::string& path, validate::Output& out, bool json) {
     try {
         pluginsdk::ModuleLibrary library(path);
         pluginsdk::checkedRecord(library);
         return true;
     } catch (const pluginsdk::ModuleError& error) {
-        std::fprintf(stderr, "halvane-validate: %s\n", terminalText(error.what()).c_str());
+        const std::string message = withExcerptOf(error.what(), path);
+        std::fprintf(stderr, "halvane-validate: %s\n", terminalText(message).c_str());
+        if (json) out.line("{\"error\": " + jsonString(message) + "}");
         return false;
     }
 }
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
     settings.seed = line.seed ? *line.seed : std::random_device{}();
     settings.steps = line.steps;
     settings.cycles = line.cycles;
-    if (!isPluginModule(settings.modulePath)) return NoPluginModule;
+    if (!isPluginModule(settings.modulePath, out, line.json)) return finished(out, NoPluginModule);
 
     validate::Report report(out, line.json, isatty(STDOUT_FILENO) == 1);
     report.header(settings);
