@@ -373,6 +373,18 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
       .arguments = {"--check", "bad-input", "--time-limit", "2"},
       .check = "bad-input",
       .reason = "no verdict within its time limit of 2 s; the check's process was killed"}},
+    // Its output closed, the check's process runs on: it still has only its time limit.
+    {"ClosesItsOutputAndLoops",
+     {.fixture = "closes_output_in_onload",
+      .arguments = {"--check", "bad-input", "--time-limit", "2"},
+      .check = "bad-input",
+      .reason = "no verdict within its time limit of 2 s; the check's process was killed"}},
+    // A verdict is the process's only when the process ends as that verdict says.
+    {"EndsWithAnotherExitStatusAfterItsVerdict",
+     {.fixture = "exits_after_verdict",
+      .arguments = {"--check", "faults"},
+      .check = "faults",
+      .reason = "exit status 7 after its verdict"}},
     {"CrashesInDrawSettingsPage",
      {.fixture = "crashes_in_page",
       .arguments = {"--check", "threads", "--steps", "1000"},
@@ -573,6 +585,26 @@ TEST_P(JsonRun, IsOneObjectALine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, JsonRun, ::testing::ValuesIn(jsonRunCases), CaseName{});
+
+// What a check's process writes last, without a line feed, still reaches the run's output.
+TEST(ValidatorOutput, AProcesssLastLineWithoutALineFeedIsKept) {
+    const ValidatorRun run =
+        runValidator({"--check", "faults", "--", fixtureModulePath("speaks_after_verdict")});
+    EXPECT_EQ(run.exitStatus, ACheckFailed) << run.output << run.errors;
+    const std::vector<std::string> lines = linesOf(run.output);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "the faulty plugin's last words"), lines.end())
+        << run.output;
+}
+
+// A check's time limit grows by whole seconds for each thousand of its work begun, as its replay
+// shows: the thread check has 60 s and 3 s a thousand steps, so 1001 steps have 66 s.
+TEST(ValidatorTimeLimit, CountsEachThousandBegun) {
+    const ValidatorRun run = runValidator({"--check", "threads", "--steps", "1001", "--seed", "5",
+                                           "--", fixtureModulePath("crashes_in_page")});
+    EXPECT_EQ(run.exitStatus, ACheckFailed) << run.output << run.errors;
+    EXPECT_NE(run.output.find(" --time-limit 66 --check threads "), std::string::npos)
+        << run.output;
+}
 
 // With --json a module that cannot be opened is a JSON object too, and standard output holds
 // nothing else.
