@@ -19,7 +19,8 @@ constexpr int Success = 0;
 constexpr int BadUsage = 2;
 
 // The run's current folder holds three scripts: "match.txt" sets Halvane_Mode to 2, "-match.txt" to
-// 0, "--config=" to 1. Standard input is empty. In the arguments and texts, {dir} stands for that folder.
+// 0, "--config=" to 1. Standard input is empty. In the arguments and texts, {dir} stands for that
+// folder.
 struct CommandLineRow {
     std::vector<std::string> arguments;
     int exitStatus;
