@@ -162,15 +162,25 @@ INSTANTIATE_TEST_SUITE_P(Runs, HostProgramFailure, ::testing::ValuesIn(failureCa
 // A plugin that crashes takes the program with it, but not without a word: one line on standard
 // error names the crash and the plugin's call under way, and the program ends as the crash ends
 // it (POSIX: by the same signal).
-TEST(HostProgramCrash, APluginCrashIsOneLineNamingTheCallThenTheSameEnd) {
-    const fs::path dir = testFolder("halvane-host-crash");
+struct CrashCase {
+    const char* fixture;
+    const char* crash;  // as the line names it
+    int signal;         // POSIX
+};
+
+class HostProgramCrash : public ::testing::TestWithParam<NamedCase<CrashCase>> {};
+
+TEST_P(HostProgramCrash, IsOneLineNamingTheCallThenTheSameEnd) {
+    const CrashCase& c = GetParam().row;
+    const fs::path dir = testFolder("halvane-host-crash-" + std::string(GetParam().name));
     fs::create_directories(dir);
-    const std::string module = fixtureModulePath("crashes_in_page");
+    const std::string module = fixtureModulePath(c.fixture);
     HostRunOptions options;
     options.errorsPath = (dir / "errors.txt").string();
     options.inputPath = scriptIn(dir, "page\n");
     const ProgramRun run = runHostProgram({"--no-config", "--module", module}, options);
-    // The shell that runs the program may add its own word ("Aborted") after the program's.
+    // The shell that runs the program may add its own word ("Aborted") after the program's, and a
+    // sanitizer its report.
     std::vector<std::string> lines;
     {
         std::ifstream errors(dir / "errors.txt");
@@ -178,14 +188,26 @@ TEST(HostProgramCrash, APluginCrashIsOneLineNamingTheCallThenTheSameEnd) {
             if (line.rfind("halvane-host", 0) == 0) lines.push_back(line);
         }
     }
-    EXPECT_EQ(lines, std::vector<std::string>{"halvane-host: the plugin crashed (SIGABRT) in "
-                                              "drawSettingsPage of " +
-                                              module});
-#if !defined(_WIN32)
-    EXPECT_EQ(run.exitStatus, 128 + SIGABRT);
-#endif
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"halvane-host: the plugin crashed (" + std::string(c.crash) +
+                                       ") in drawSettingsPage of " + module});
+    // A sanitizer that takes the crash on ends the program its own way.
+    if (PosixSystem && !Sanitized) {
+        EXPECT_EQ(run.exitStatus, 128 + c.signal);
+    }
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugins, HostProgramCrash,
+    ::testing::Values(
+        NamedCase<CrashCase>{"Aborts",
+                             {.fixture = "crashes_in_page", .crash = "SIGABRT", .signal = SIGABRT}},
+        NamedCase<CrashCase>{"WritesThroughANullPointer",
+                             {.fixture = "faults_in_page",
+                              .crash = PosixSystem ? "SIGSEGV" : "EXCEPTION_ACCESS_VIOLATION",
+                              .signal = SIGSEGV}}),
+    CaseName());
 
 // A script line of the most bytes allowed is still read, and carried out.
 TEST(HostProgramScript, ALineOfTheMostBytesAllowedIsRead) {
