@@ -352,6 +352,12 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
       .check = "faults",
       .reason = "the plugin's destroyFn in {module} failed: the faulty plugin refuses to be "
                 "destroyed"}},
+    {"ThrowsInSetGuiContext",
+     {.fixture = "throws_in_gui_context",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "unexpected error: the plugin's setGuiContext in {module} failed: the faulty "
+                "plugin refuses the context"}},
     {"ThrowsInOnUnload",
      {.fixture = "throws_in_onunload",
       .arguments = {"--check", "faults"},
