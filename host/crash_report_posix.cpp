@@ -1,6 +1,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "crash_report.h"
 
 namespace {
@@ -17,10 +19,10 @@ constexpr CrashSignal CrashSignals[] = {
 
 // What each signal did before: the default, or a handler of whoever runs the program under it
 // (a sanitizer's), which then takes the crash on.
-struct sigaction previousActions[sizeof CrashSignals / sizeof CrashSignals[0]];
+struct sigaction previousActions[std::size(CrashSignals)];
 
 extern "C" void onCrash(int number, siginfo_t* info, void*) {
-    for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
+    for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
         if (CrashSignals[i].number != number) continue;
         char text[1024];
         const std::size_t length = crashLine(CrashSignals[i].name, text, sizeof text);
@@ -38,7 +40,7 @@ void reportCrashes() {
     // Called once here, so that the dynamic linker has bound it before a handler needs it.
     char unused[1];
     crashLine("", unused, sizeof unused);
-    for (std::size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
+    for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
         struct sigaction action {};
         action.sa_sigaction = onCrash;
         sigemptyset(&action.sa_mask);
