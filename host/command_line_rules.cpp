@@ -118,7 +118,8 @@ ParsedArguments parseArguments(CLI::App& app, const std::vector<std::string>& ar
         }
     }
     for (const CLI::Option* option : app.get_options()) {
-        if (option->nonpositional() && option->get_items_expected_max() > 0 &&
+        // A flag given twice is as much a slip as an option given twice.
+        if (option->nonpositional() &&
             option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll &&
             option->count() > 1)
             throw UsageError(option->get_name() + " may be given only once");

@@ -75,8 +75,10 @@ void requirePluginName(MatchHost& host, const Arguments& arguments) {
 }
 
 void load(MatchHost& host, const std::string&, const Arguments&) {
-    if (host.isLoaded())
-        throw CommandError(host.pluginName() + " is loaded already; reload loads it again");
+    if (host.isLoaded()) {
+        host.log().notice(host.pluginName() + " is loaded already");
+        return;
+    }
     host.load();
 }
 

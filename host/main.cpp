@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "checked_output.h"
+#include "crash_report.h"
 #include "command_line.h"
 #include "config_file.h"
 #include "host_version.h"
@@ -107,6 +108,7 @@ int runProgram(int argc, char* argv[], const StandardStreams& streams, std::ostr
 int main(int argc, char* argv[]) {
     const StandardStreams streams = openClosedStandardStreams();
     deferTerminationDuringSaves();
+    reportCrashes();
     CheckedOutput output(streams.outputClosed);
     const int status = runProgram(argc, argv, streams, output.stream());
     if (const std::optional<std::string> failure = output.finish()) {

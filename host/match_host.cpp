@@ -1,9 +1,12 @@
 #include "match_host.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "closest_names.h"
+#include "pluginsdk/host/plugin_call.h"
 #include "pluginsdk/host/plugin_error.h"
+#include "pluginsdk/host/value_text.h"
 #include "printable_text.h"
 #include "whole_file.h"
 
@@ -33,8 +36,15 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
     : log_(log), configPath_(std::move(configPath)), modulePath_(std::move(modulePath)) {
     if (configPath_) {
         ConfigContents contents = readConfig(*configPath_);
-        for (const ConfigProblem& problem : contents.problems)
-            log_.settingsError(*configPath_, problem.line, problem.message);
+        // A fault of the file as a whole is out at once; those of its lines come with the faults
+        // the load finds, in the order of the lines.
+        for (ConfigProblem& problem : contents.problems) {
+            if (problem.line == 0) {
+                log_.settingsError(*configPath_, 0, problem.message);
+            } else {
+                pendingProblems_.push_back(std::move(problem));
+            }
+        }
         if (!contents.readable) {
             configWritable_ = false;
             settingsKept_ = false;
@@ -76,7 +86,12 @@ void MatchHost::load() {
             keptByConsole[info.name] = info.value;
         try {
             rig_->load();
+        } catch (const pluginsdk::ModuleError& error) {
+            // The settings file's own faults are out before the load's.
+            reportSettingsProblems({});
+            throw pluginsdk::ModuleError(withExcerptOf(error.what(), modulePath_));
         } catch (...) {
+            reportSettingsProblems({});
             // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
             if (!plugins.loaded()) throw;
             pluginsdk::rethrowNamingTheCall("onLoad", modulePath_);
@@ -88,8 +103,16 @@ void MatchHost::load() {
     });
     if (page) {
         renderThread_.call([&] {
-            settingsWindow_ =
-                std::make_unique<pluginsdk::SettingsWindowHost>(page->getDisplayName());
+            std::string title;
+            {
+                pluginsdk::PluginCallScope call("getDisplayName", modulePath_);
+                try {
+                    title = page->getDisplayName();
+                } catch (...) {
+                    call.rethrow();
+                }
+            }
+            settingsWindow_ = std::make_unique<pluginsdk::SettingsWindowHost>(title, modulePath_);
             settingsWindow_->attach(*page);
             page_ = page;
         });
@@ -98,28 +121,46 @@ void MatchHost::load() {
 }
 
 void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& keptByConsole) {
-    std::map<std::string, ConfigEntry> configured;
-    for (ConfigEntry& entry : pendingConfig_) configured[entry.name] = entry;
-    pendingConfig_.clear();
+    // A name's last line is the one that counts, but every line is checked.
+    std::map<std::string, const ConfigEntry*> lastLine;
+    for (const ConfigEntry& entry : pendingConfig_) lastLine[entry.name] = &entry;
+    std::vector<ConfigProblem> problems;
+    const auto notANumber = [&](const ConfigEntry& entry) {
+        problems.push_back({entry.line, "\"" + excerpt(entry.value) + "\" is no number, as " +
+                                            entry.name + " needs"});
+    };
+    for (const ConfigEntry& entry : pendingConfig_) {
+        const std::optional<pluginsdk::VariableInfo> info = console().find(entry.name);
+        if (!info) {
+            problems.push_back({entry.line, "the plugin has no variable " + excerpt(entry.name)});
+        } else if (lastLine[entry.name] != &entry && valueKindOf(*info) == ValueKind::Number &&
+                   !pluginsdk::parseNumber(entry.value)) {
+            notANumber(entry);
+        }
+    }
     for (const pluginsdk::VariableInfo& info : console().list()) {
         if (auto kept = keptByConsole.find(info.name); kept != keptByConsole.end()) {
             console().set(info.name, kept->second);
-            configured.erase(info.name);
             continue;
         }
-        auto saved = configured.find(info.name);
-        if (saved == configured.end()) continue;
-        const ConfigEntry& entry = saved->second;
-        if (console().set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber) {
-            log_.settingsError(
-                *configPath_, entry.line,
-                "\"" + excerpt(entry.value) + "\" is no number, as " + entry.name + " needs");
-        }
-        configured.erase(saved);
+        auto saved = lastLine.find(info.name);
+        if (saved == lastLine.end()) continue;
+        const ConfigEntry& entry = *saved->second;
+        if (console().set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber)
+            notANumber(entry);
     }
-    for (const auto& [name, entry] : configured) {
-        log_.settingsError(*configPath_, entry.line, "the plugin has no variable " + excerpt(name));
-    }
+    pendingConfig_.clear();
+    reportSettingsProblems(std::move(problems));
+}
+
+void MatchHost::reportSettingsProblems(std::vector<ConfigProblem> found) {
+    found.insert(found.end(), pendingProblems_.begin(), pendingProblems_.end());
+    pendingProblems_.clear();
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const ConfigProblem& a, const ConfigProblem& b) { return a.line < b.line; });
+    for (const ConfigProblem& problem : found)
+        log_.settingsError(*configPath_, problem.line, problem.message);
 }
 
 void MatchHost::reload() {
@@ -136,11 +177,7 @@ std::optional<std::string> MatchHost::unload() {
         const BakkesMod::Plugin::PluginRecord* record = rig_->host().record();
         std::optional<std::string> name;
         if (rig_->host().loaded() && record) name = record->displayName;
-        try {
-            rig_->unload();
-        } catch (...) {
-            pluginsdk::rethrowNamingTheCall("onUnload", modulePath_);
-        }
+        rig_->unload();
         return name;
     });
 }
@@ -236,14 +273,40 @@ void MatchHost::drawPage() {
     }));
 }
 
+namespace {
+
+// What hover and click take: a widget, which they find by the identity Dear ImGui gives its label.
+// A text has no identity of its own, so neither takes one, and nothing offers one to them.
+bool pointable(const pluginsdk::PageWidget& widget) {
+    return widget.kind != pluginsdk::PageWidget::Kind::Text;
+}
+
+}  // namespace
+
+std::vector<std::string> MatchHost::pointableLabels(
+    BakkesMod::Plugin::PluginSettingsWindow& shown) {
+    std::vector<std::string> labels;
+    for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets) {
+        if (pointable(widget)) labels.push_back(widget.label);
+    }
+    return labels;
+}
+
 CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
                                          const std::string& label) {
-    std::vector<std::string> labels;
-    for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets)
-        labels.push_back(widget.label);
+    const pluginsdk::PageFrame frame = settingsWindow_->view(shown);
+    const bool aText = std::any_of(frame.widgets.begin(), frame.widgets.end(),
+                                   [&](const pluginsdk::PageWidget& widget) {
+                                       return !pointable(widget) && widget.label == label;
+                                   });
+    const std::vector<std::string> labels = pointableLabels(shown);
     std::string message = "the page shows no widget labelled \"" + excerpt(label) + "\"";
-    if (const std::vector<std::string> similar = closestNames(label, labels); !similar.empty())
+    if (aText) {
+        message += " (it is a text, which hover and click do not take)";
+    } else if (const std::vector<std::string> similar = closestNames(label, labels);
+               !similar.empty()) {
         message += " (did you mean " + alternatives(similar, true) + "?)";
+    }
     if (!labels.empty()) message += "; it shows " + alternatives(labels, true);
     return CommandError(message);
 }
@@ -265,13 +328,8 @@ void MatchHost::click(const std::string& label) {
 }
 
 std::vector<std::string> MatchHost::pageLabels() {
-    return renderThread_.call([this] {
-        std::vector<std::string> labels;
-        if (!page_) return labels;
-        for (const pluginsdk::PageWidget& widget : settingsWindow_->view(*page_).widgets)
-            labels.push_back(widget.label);
-        return labels;
-    });
+    return renderThread_.call(
+        [this] { return page_ ? pointableLabels(*page_) : std::vector<std::string>(); });
 }
 
 std::string MatchHost::drawnPicture(const std::optional<std::string>& hoverLabel) {

@@ -62,7 +62,8 @@ public:
     void drawPage();
     void hover(const std::string& label);
     void click(const std::string& label);
-    // The labels of the widgets the page shows now, in drawing order; none without a page.
+    // The labels of the widgets hover and click take (the page's texts are none of them), as the
+    // page shows them now, in drawing order; none without a page.
     std::vector<std::string> pageLabels();
     // A picture of the page, with the mouse over `hoverLabel` when given (native builds only),
     // written to the file at `path`, or onto `out` (standard output) as the PNG's bytes alone.
@@ -84,12 +85,16 @@ private:
     // The PNG's bytes of the picture savePicture describes.
     std::string drawnPicture(const std::optional<std::string>& hoverLabel);
     void applyAfterLoad(const std::map<std::string, std::string>& keptByConsole);
+    // The settings file's faults, `found` and those of its reading, in the order of its lines.
+    void reportSettingsProblems(std::vector<ConfigProblem> found);
     ConfigValues savedValues() const;
     pluginsdk::ConsoleVariables& console() const { return rig_->host().console(); }
     void gameWindowCameToFront();                     // game thread
     BakkesMod::Plugin::PluginSettingsWindow& page();  // render thread
     void report(const pluginsdk::PageFrame& frame);
-    // The error for a label the page does not show, listing those it does.
+    // render thread: what pageLabels() gives, for this page.
+    std::vector<std::string> pointableLabels(BakkesMod::Plugin::PluginSettingsWindow& shown);
+    // The error for a label hover and click do not take, listing those they do.
     CommandError noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
                                   const std::string& label);  // render thread
 
@@ -98,9 +103,10 @@ private:
     std::string modulePath_;
     bool configWritable_ = true;
     bool settingsKept_ = true;
-    std::vector<ConfigEntry> pendingConfig_;  // applied at the first load only
-    ConfigValues lastSeen_;                   // the saved variables after the latest command
-    std::set<std::string> unsaved_;           // changed since the last save that succeeded
+    std::vector<ConfigEntry> pendingConfig_;      // applied at the first load only
+    std::vector<ConfigProblem> pendingProblems_;  // of the reading, reported with the first load's
+    ConfigValues lastSeen_;                       // the saved variables after the latest command
+    std::set<std::string> unsaved_;               // changed since the last save that succeeded
 
     // Declared before what they own, so that they outlive it.
     TaskThread gameThread_;

@@ -89,6 +89,10 @@ void ObservationLog::unloaded(const std::optional<std::string>& displayName) {
           displayName ? "unloaded " + *displayName : "unloaded nothing: no plugin is loaded");
 }
 
+void ObservationLog::notice(const std::string& message) {
+    write("notice", {{"message", jsonString(message)}}, message);
+}
+
 void ObservationLog::online(bool online) {
     write("online", {{"online", jsonBool(online)}},
           std::string("online ") + (online ? "on" : "off") + ": IsInOnlineGame answers " +

@@ -63,6 +63,8 @@ public:
     void picture(const std::string& path);  // a picture of the settings page was written there
     void pictureOnStandardOutput();         // ... or onto standard output
     void error(const std::string& message);
+    // What a command found already done, which ends nothing ("Halvane is loaded already").
+    void notice(const std::string& message);
     // A fault of the settings file at `path`: in its line `fileLine`, or in the file as a whole
     // (0).
     void settingsError(const std::string& path, int fileLine, const std::string& message);

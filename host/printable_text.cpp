@@ -132,3 +132,15 @@ std::string excerpt(const std::string& text) {
     }
     return text.substr(0, end) + "...";
 }
+
+std::string withExcerptOf(const std::string& message, const std::string& text) {
+    if (text.size() <= MaxEchoedBytes) return message;
+    const std::string cut = excerpt(text);
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at; (at = message.find(text, from)) != std::string::npos;) {
+        result.append(message, from, at - from).append(cut);
+        from = at + text.size();
+    }
+    return result.append(message, from);
+}

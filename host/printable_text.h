@@ -24,3 +24,6 @@ std::string terminalText(const std::string& text);
 // sequence, followed by "..." when it was longer.
 inline constexpr std::size_t MaxEchoedBytes = 80;
 std::string excerpt(const std::string& text);
+// `message` with each place that holds `text` holding excerpt(text) instead: a message that names
+// a path it was given, echoed as other texts are.
+std::string withExcerptOf(const std::string& message, const std::string& text);

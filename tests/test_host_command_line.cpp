@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 constexpr int Success = 0;
 constexpr int BadUsage = 2;
 
-// The run's current folder holds two scripts: "match.txt" sets Halvane_Mode to 2, "-match.txt" to
-// 0. Standard input is empty unless the row names one of them. In the arguments and texts, {dir}
-// stands for that folder.
+// The run's current folder holds three scripts: "match.txt" sets Halvane_Mode to 2, "-match.txt" to
+// 0, "--config=" to 1. Standard input is empty unless the row names one of them. In the arguments
+// and texts, {dir} stands for that folder.
 struct CommandLineRow {
     std::vector<std::string> arguments;
     int exitStatus;
@@ -66,8 +66,18 @@ const NamedCase<CommandLineRow> commandLineCases[] = {
       .texts = {"halvane-host: --config may be given only once\n"}}},
     {"ARepeatedFlag",
      {.arguments = {"--no-config", "--no-config", "match.txt"},
+      .exitStatus = BadUsage,
+      .texts = {"halvane-host: --no-config may be given only once\n"}}},
+    // After "--" an argument is the script, whatever it looks like: "--config=" is one word.
+    {"AScriptNamedLikeAnEmptyOptionAfterTwoDashes",
+     {.arguments = {"--no-config", "--", "--config="},
       .exitStatus = Success,
-      .texts = {"cvar Halvane_Mode = 2\n"}}},
+      .texts = {"cvar Halvane_Mode = 1\n"}}},
+    // An option's value is its own, even one that looks like an option with an empty value.
+    {"AValueThatLooksLikeAnEmptyOption",
+     {.arguments = {"--config", "--module=", "match.txt"},
+      .exitStatus = Success,
+      .texts = {"settings file --module=\n", "cvar Halvane_Mode = 2\n"}}},
     {"AnUnknownOption",
      {.arguments = {"--frobnicate", "match.txt"},
       .exitStatus = BadUsage,
@@ -111,6 +121,7 @@ protected:
         fs::create_directories(dir);
         std::ofstream(dir / "match.txt", std::ios::binary) << "Halvane_Mode 2\n";
         std::ofstream(dir / "-match.txt", std::ios::binary) << "Halvane_Mode 0\n";
+        std::ofstream(dir / "--config=", std::ios::binary) << "Halvane_Mode 1\n";
         std::ofstream(dir / "empty.txt", std::ios::binary).flush();
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -115,6 +115,54 @@ TEST_F(Console, TheHistoryIsKeptBesideTheSettingsFileForTheNextSession) {
     EXPECT_TRUE(holds(objectsOf(second), "online 1 true")) << second.output;
 }
 
+namespace {
+
+std::vector<std::string> fileLines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// Lines that hold no command are not worth recalling: the history keeps only the command.
+TEST_F(Console, BlankLinesStayOutOfTheHistory) {
+    session({"--json"}, {"\n", "online on\n", "   \n", "\t\n"});
+    const std::vector<std::string> lines = fileLines(historyFile());
+    // Its first line says what the file is; one line a command follows.
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[1].find("online"), std::string::npos) << lines[1];
+}
+
+// A history that cannot be kept is said once, not after every line, and the session goes on.
+TEST_F(Console, AHistoryFileThatCannotBeWrittenIsReportedOnce) {
+    fs::create_directories(historyFile());  // a folder where the file would be
+    const ProgramRun run = session({"--json"}, {"online on\n", "online off\n", "online on\n"});
+    const std::vector<std::string> objects = objectsOf(run);
+    EXPECT_EQ(std::count_if(
+                  objects.begin(), objects.end(),
+                  [](const std::string& object) {
+                      return object.rfind("error 1 cannot keep the console's history", 0) == 0 ||
+                             object.rfind("error cannot keep the console's history", 0) == 0;
+                  }),
+              1)
+        << run.output;
+    EXPECT_TRUE(holds(objects, "online 3 true")) << run.output;
+}
+
+// A settings file whose name ends in .history keeps its settings: the history goes beside it.
+TEST_F(Console, ASettingsFileNamedLikeAHistoryKeepsItsOwnFile) {
+    const fs::path settings = root_ / "match.history";
+    session({"--json", "--config", settings.string()}, {"Halvane_Mode 2\n", "online on\n"});
+    const std::vector<std::string> lines = fileLines(settings);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Halvane_Mode 2"), lines.end())
+        << ::testing::PrintToString(lines);
+    const std::vector<std::string> history = fileLines(root_ / "match.history.history");
+    ASSERT_EQ(history.size(), 3u) << ::testing::PrintToString(history);
+    EXPECT_NE(history[2].find("online"), std::string::npos) << history[2];
+}
+
 struct CompletionCase {
     std::vector<std::string> keys;  // each typed once the program waits for a line
     std::string object;             // what the completed line brought about
@@ -151,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase<CompletionCase>{"ACommandAfterHelp",
                                   {{"help qu\t\n"}, "help 1 quit end the session"}}),
     CaseName());
+
+// The page's texts are no widgets, which hover and click take: Tab offers none of them.
+TEST_F(Console, TabOffersNoTextOfThePage) {
+    const ProgramRun run = session({"--json", "--no-config"}, {"hover Made\t\n"});
+    const std::vector<std::string> objects = objectsOf(run);
+    ASSERT_EQ(objects.size(), 2u) << run.output;
+    EXPECT_EQ(objects[1].rfind("error 1 the page shows no widget labelled \"Made\";", 0), 0u)
+        << run.output;
+}
 
 TEST_F(Console, TabListsTheWordsThatCouldFollow) {
     HostTerminal terminal({"--json", "--no-config"}, environment());

@@ -1,6 +1,7 @@
-// halvane-host's script that cannot be read and output that cannot be written: failures, never a
-// finished match.
+// halvane-host's script that cannot be read, output that cannot be written and a plugin that
+// crashes: failures, never a finished match.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "script_input.h"
 #include "support/device_nodes.h"
 #include "support/host_program.h"
+#include "support/module_files.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
 
@@ -156,6 +158,56 @@ const NamedCase<RunCase> failureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostProgramFailure, ::testing::ValuesIn(failureCases), CaseName());
+
+// A plugin that crashes takes the program with it, but not without a word: one line on standard
+// error names the crash and the plugin's call under way, and the program ends as the crash ends
+// it (POSIX: by the same signal).
+struct CrashCase {
+    const char* fixture;
+    const char* crash;  // as the line names it
+    int signal;         // POSIX
+};
+
+class HostProgramCrash : public ::testing::TestWithParam<NamedCase<CrashCase>> {};
+
+TEST_P(HostProgramCrash, IsOneLineNamingTheCallThenTheSameEnd) {
+    const CrashCase& c = GetParam().row;
+    const fs::path dir = testFolder("halvane-host-crash-" + std::string(GetParam().name));
+    fs::create_directories(dir);
+    const std::string module = fixtureModulePath(c.fixture);
+    HostRunOptions options;
+    options.errorsPath = (dir / "errors.txt").string();
+    options.inputPath = scriptIn(dir, "page\n");
+    const ProgramRun run = runHostProgram({"--no-config", "--module", module}, options);
+    // The shell that runs the program may add its own word ("Aborted") after the program's, and a
+    // sanitizer its report.
+    std::vector<std::string> lines;
+    {
+        std::ifstream errors(dir / "errors.txt");
+        for (std::string line; std::getline(errors, line);) {
+            if (line.rfind("halvane-host", 0) == 0) lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"halvane-host: the plugin crashed (" + std::string(c.crash) +
+                                       ") in drawSettingsPage of " + module});
+    // A sanitizer that takes the crash on ends the program its own way.
+    if (PosixSystem && !Sanitized) {
+        EXPECT_EQ(run.exitStatus, 128 + c.signal);
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugins, HostProgramCrash,
+    ::testing::Values(
+        NamedCase<CrashCase>{"Aborts",
+                             {.fixture = "crashes_in_page", .crash = "SIGABRT", .signal = SIGABRT}},
+        NamedCase<CrashCase>{"WritesThroughANullPointer",
+                             {.fixture = "faults_in_page",
+                              .crash = PosixSystem ? "SIGSEGV" : "EXCEPTION_ACCESS_VIOLATION",
+                              .signal = SIGSEGV}}),
+    CaseName());
 
 // A script line of the most bytes allowed is still read, and carried out.
 TEST(HostProgramScript, ALineOfTheMostBytesAllowedIsRead) {

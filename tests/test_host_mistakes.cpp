@@ -25,8 +25,8 @@ struct SessionCase {
 };
 
 const std::string PageLabels =
-    "\"Plugin disabled\", \"Activate sound\", \"Set Window-Focus\", \"Focus/activate sound:\", "
-    "\"on kickoff countdown\", \"on joining countdown\", \"on game start\" or \"Made by Dorvick\"";
+    "\"Plugin disabled\", \"Activate sound\", \"Set Window-Focus\", \"on kickoff countdown\", "
+    "\"on joining countdown\" or \"on game start\"";
 const std::string ShortNames =
     "it takes join, kickoff or start, or a full event name in quotes or after event";
 
@@ -74,15 +74,26 @@ const NamedCase<SessionCase> sessionCases[] = {
       .expected = {"error 1 the page shows no widget labelled \"Set window-focus\" (did you mean "
                    "\"Set Window-Focus\"?); it shows " +
                    PageLabels}}},
+    // The page's texts are no widgets: click and hover refuse them, and nothing offers them.
+    {"APageTextIsNoWidgetForClickOrHover",
+     {.script = "click Made by Dorvick\n",
+      .kinds = {"error", "widget"},
+      .expected = {"error 1 the page shows no widget labelled \"Made by Dorvick\" (it is a text, "
+                   "which hover and click do not take); it shows " +
+                   PageLabels}}},
     {"APluginCommandNamesTheModule",
      {.script = "plugin unload Other\n",
       .kinds = {"error", "unloaded"},
       .expected = {"error 1 no plugin named \"Other\": this host holds Halvane"}}},
-    {"LoadingALoadedPluginIsRefused",
-     {.script = "load\n",
-      .kinds = {"error", "loaded"},
-      .expected = {"loaded Pellory " HALVANE_MODULE_VERSION,
-                   "error 1 Halvane is loaded already; reload loads it again"}}},
+    // A load of the loaded plugin, bare or as the mod host's, finds it done: a notice, and the
+    // script goes on.
+    {"LoadingALoadedPluginIsANotice",
+     {.script = "load\nplugin load halvane\nfire start\n",
+      .kinds = {"error", "loaded", "notice", "event"},
+      .expected = {"loaded Pellory " HALVANE_MODULE_VERSION, "notice 1 Halvane is loaded already",
+                   "notice 2 Halvane is loaded already",
+                   "event 3 Function TAGame.Team_TA.PostBeginPlay"},
+      .exitStatus = 0}},
     {"OnlineAndTheWindowConfirmEachChange",
      {.script = "online on\nonline off\nwindow open\nwindow close\nwindow open Other\n",
       .kinds = {"online", "window"},

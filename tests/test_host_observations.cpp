@@ -3,7 +3,9 @@
 // is one object. And the text for a reader stays as it was.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,60 @@ TEST(HostObservations, AWrittenPictureIsOneObject) {
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0],
               JsonObject::parse(R"({"what":"picture","path":"build/native/settings-page.png"})"));
+}
+
+// Without a settings file the load names none: JSON's null, not an empty path.
+TEST(HostObservations, ALoadWithoutASettingsFileNamesNone) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    ObservationLog json(out, errors, OutputFormat::Json);
+    json.loaded("Pellory", "4.2.0", "Halvane.so", std::nullopt);
+    const std::vector<JsonObject> objects = objectsOf(out);
+    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_TRUE(objects[0].contains("settings")) << objects[0];
+    EXPECT_TRUE(objects[0]["settings"].is_null()) << objects[0];
+}
+
+namespace {
+
+// A stream's bytes as a reader at the other end of a pipe gets them: only what was flushed.
+class FlushedBytes : public std::streambuf {
+public:
+    FlushedBytes() { setp(buffer_, buffer_ + sizeof buffer_); }
+    const std::string& flushed() const { return flushed_; }
+
+protected:
+    int sync() override {
+        flushed_.append(pbase(), pptr());
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return 0;
+    }
+    int_type overflow(int_type c) override {
+        sync();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+private:
+    char buffer_[4096];
+    std::string flushed_;
+};
+
+}  // namespace
+
+// Each line is flushed as it ends, so that a program reading through a pipe has it while the host
+// still waits for its next script line, in JSON and in text.
+TEST(HostObservations, EachLineReachesAReaderAsItEnds) {
+    for (const OutputFormat format : {OutputFormat::Json, OutputFormat::Text}) {
+        FlushedBytes bytes;
+        std::ostream out(&bytes);
+        std::ostringstream errors;
+        ObservationLog log(out, errors, format);
+        log.online(true);
+        ASSERT_FALSE(bytes.flushed().empty());
+        EXPECT_EQ(bytes.flushed().back(), '\n') << bytes.flushed();
+        EXPECT_EQ(bytes.flushed().find('\n'), bytes.flushed().size() - 1) << bytes.flushed();
+    }
 }
 
 // A value's JSON type: a number where the variable holds numbers and the text writes one.

@@ -195,6 +195,36 @@ const NamedCase<DamageCase> damageCases[] = {
               return written(folder / "long-section.module", bytes);
           },
       .reason = "inside its section"}},
+    {"AWindowsModule",
+     {.make =
+          [](std::string bytes, const fs::path& folder) {
+              bytes.replace(0, 2, "MZ");
+              return written(folder / "Halvane.dll", bytes);
+          },
+      .reason = "is a Windows module, for halvane-host.exe under Wine"}},
+    // Program headers of another size would be read across each other.
+    {"ProgramHeadersOfAnotherSize",
+     {.make =
+          [](std::string bytes, const fs::path& folder) {
+              Elf64_Ehdr header = elfHeaderOf(bytes);
+              header.e_phentsize = sizeof(Elf64_Phdr) + 8;
+              return written(folder / "wide-headers.module", withElfHeader(bytes, header));
+          },
+      .reason = "has no program headers of this word size"}},
+    // Its offset and length add up past 2^64 and wrap around to a small number.
+    {"ASegmentWhoseEndWrapsAround",
+     {.make =
+          [](std::string bytes, const fs::path& folder) {
+              const Elf64_Ehdr header = elfHeaderOf(bytes);
+              Elf64_Phdr segment{};
+              std::memcpy(&segment, bytes.data() + header.e_phoff, sizeof segment);
+              segment.p_offset = ~std::uint64_t{0} - 15;
+              segment.p_filesz = 32;
+              bytes.replace(header.e_phoff, sizeof segment, reinterpret_cast<const char*>(&segment),
+                            sizeof segment);
+              return written(folder / "wrapping.module", bytes);
+          },
+      .reason = "inside its segment 0"}},
     {"AnExecutable",
      {.make =
           [](std::string bytes, const fs::path& folder) {
@@ -235,6 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase<RefusalCase>{
             "ExportsTooSmallForARecord",
             {.file = std::string("small_exports") + FIXTURE_MODULE_SUFFIX,
+             .reason = "exports \"exports\" that is no registration record of 64 bytes"}},
+        // Longer than a record, but code.
+        NamedCase<RefusalCase>{
+            "ExportsAFunction",
+            {.file = std::string("function_exports") + FIXTURE_MODULE_SUFFIX,
              .reason = "exports \"exports\" that is no registration record of 64 bytes"}}),
     CaseName());
 
@@ -309,7 +344,8 @@ TEST(PluginHost, AnOnUnloadThatThrowsStillUnloadsWholeThenPassesTheErrorOn) {
         host.unload();
         ADD_FAILURE() << "the error of onUnload was lost";
     } catch (const pluginsdk::PluginError& error) {
-        EXPECT_STREQ(error.what(), "the faulty plugin refuses to unload");
+        EXPECT_EQ(std::string(error.what()), "the plugin's onUnload in " + module +
+                                                 " failed: the faulty plugin refuses to unload");
     }
     EXPECT_FALSE(host.loaded());
     EXPECT_EQ(host.plugin(), nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -219,8 +220,17 @@ const NamedCase<ValidatorRow> validatorCases[] = {
       .errors = {"--module may be given only once"}}},
     {"RepeatedFlag",
      {.arguments = {"--quick", "--quick", "--check", "faults", "{halvane}"},
-      .exitStatus = AllPassed,
-      .output = {"10000 steps, 2000 cycles", "1 passed, 0 failed"}}},
+      .exitStatus = BadUsage,
+      .errors = {"--quick may be given only once"}}},
+    // A module's path is echoed as other texts are, cut at 80 bytes.
+    {"ALongModulePathIsCutShort",
+     {.arguments = {"--module", "/no/such/folder/" + std::string(200, 'm') + ".so"},
+      .exitStatus = NoPluginModule,
+      .errors = {"cannot open module /no/such/folder/" + std::string(64, 'm') + "...: "}}},
+    {"ListWithAModule",
+     {.arguments = {"--list", "extra"},
+      .exitStatus = BadUsage,
+      .errors = {"--list takes no module, not extra"}}},
     {"FlagGivenAValue",
      {.arguments = {"--json=1"}, .exitStatus = BadUsage, .errors = {"--json takes no value"}}},
     {"HelpNamesEveryOption",
@@ -317,12 +327,37 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
      {.fixture = "throws_no_std_exception_in_event",
       .arguments = {"--check", "cycles"},
       .check = "cycles",
-      .reason = "unexpected error: the plugin raised an exception that is no std::exception"}},
+      .reason = "unexpected error: the plugin's hook for Function TAGame.Team_TA.PostBeginPlay in "
+                "{module} failed: the plugin raised an exception that is no std::exception"}},
     {"ThrowsNoStdExceptionInAnEventInProcess",
      {.fixture = "throws_no_std_exception_in_event",
       .arguments = {"--check", "cycles", "--in-process"},
       .check = "cycles",
-      .reason = "unexpected error: the plugin raised an exception that is no std::exception"}},
+      .reason = "unexpected error: the plugin's hook for Function TAGame.Team_TA.PostBeginPlay in "
+                "{module} failed: the plugin raised an exception that is no std::exception"}},
+    {"ThrowsInAnEvent",
+     {.fixture = "throws_in_event",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "unexpected error: the plugin's hook for Function TAGame.Team_TA.PostBeginPlay in "
+                "{module} failed: the faulty plugin refuses the event"}},
+    {"ThrowsInCreateFn",
+     {.fixture = "throws_in_create",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "the plugin's createFn in {module} failed: the faulty plugin refuses to be made"}},
+    {"ThrowsInDestroyFn",
+     {.fixture = "throws_in_destroy",
+      .arguments = {"--check", "faults", "--in-process"},
+      .check = "faults",
+      .reason = "the plugin's destroyFn in {module} failed: the faulty plugin refuses to be "
+                "destroyed"}},
+    {"ThrowsInSetGuiContext",
+     {.fixture = "throws_in_gui_context",
+      .arguments = {"--check", "cycles"},
+      .check = "cycles",
+      .reason = "unexpected error: the plugin's setGuiContext in {module} failed: the faulty "
+                "plugin refuses the context"}},
     {"ThrowsInOnUnload",
      {.fixture = "throws_in_onunload",
       .arguments = {"--check", "faults"},
@@ -344,6 +379,18 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
       .arguments = {"--check", "bad-input", "--time-limit", "2"},
       .check = "bad-input",
       .reason = "no verdict within its time limit of 2 s; the check's process was killed"}},
+    // Its output closed, the check's process runs on: it still has only its time limit.
+    {"ClosesItsOutputAndLoops",
+     {.fixture = "closes_output_in_onload",
+      .arguments = {"--check", "bad-input", "--time-limit", "2"},
+      .check = "bad-input",
+      .reason = "no verdict within its time limit of 2 s; the check's process was killed"}},
+    // A verdict is the process's only when the process ends as that verdict says.
+    {"EndsWithAnotherExitStatusAfterItsVerdict",
+     {.fixture = "exits_after_verdict",
+      .arguments = {"--check", "faults"},
+      .check = "faults",
+      .reason = "exit status 7 after its verdict"}},
     {"CrashesInDrawSettingsPage",
      {.fixture = "crashes_in_page",
       .arguments = {"--check", "threads", "--steps", "1000"},
@@ -386,9 +433,11 @@ TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
     const std::string& verdict = verdicts.front();
     EXPECT_EQ(verdict.rfind("fail " + std::string(c.check) + " (", 0), 0u) << verdict;
     EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
-    EXPECT_NE(
-        verdict.find("[replay: --seed " + std::string(FaultySeed) + " --check " + c.check + "]"),
-        std::string::npos)
+    EXPECT_NE(verdict.find("[replay: halvane-validate --seed " + std::string(FaultySeed) + " "),
+              std::string::npos)
+        << verdict;
+    EXPECT_NE(verdict.find(" --check " + std::string(c.check) + " -- " + module + "]"),
+              std::string::npos)
         << verdict;
 }
 
@@ -528,8 +577,8 @@ TEST_P(JsonRun, IsOneObjectALine) {
         EXPECT_EQ(check.value("seed", 0ull), 5ull) << check;
         EXPECT_TRUE(check.contains("seconds") && check["seconds"].is_number()) << check;
         // The replay is the whole command, so that it reruns this check on this module alone.
-        EXPECT_EQ(check.value("replay", "").rfind("halvane-validate --seed 5 --check " + name, 0),
-                  0u)
+        EXPECT_EQ(check.value("replay", "").rfind("halvane-validate --seed 5 ", 0), 0u) << check;
+        EXPECT_NE(check.value("replay", "").find(" --check " + name + " -- "), std::string::npos)
             << check;
         EXPECT_NE(check.value("replay", "").find(module), std::string::npos) << check;
         if (i == 0) {
@@ -542,6 +591,108 @@ TEST_P(JsonRun, IsOneObjectALine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, JsonRun, ::testing::ValuesIn(jsonRunCases), CaseName{});
+
+// What a check's process writes last, without a line feed, still reaches the run's output.
+TEST(ValidatorOutput, AProcesssLastLineWithoutALineFeedIsKept) {
+    const ValidatorRun run =
+        runValidator({"--check", "faults", "--", fixtureModulePath("speaks_after_verdict")});
+    EXPECT_EQ(run.exitStatus, ACheckFailed) << run.output << run.errors;
+    const std::vector<std::string> lines = linesOf(run.output);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "the faulty plugin's last words"), lines.end())
+        << run.output;
+}
+
+// A check's time limit grows by whole seconds for each thousand of its work begun, as its replay
+// shows: the thread check has 60 s and 3 s a thousand steps, so 1001 steps have 66 s.
+TEST(ValidatorTimeLimit, CountsEachThousandBegun) {
+    const ValidatorRun run = runValidator({"--check", "threads", "--steps", "1001", "--seed", "5",
+                                           "--", fixtureModulePath("crashes_in_page")});
+    EXPECT_EQ(run.exitStatus, ACheckFailed) << run.output << run.errors;
+    EXPECT_NE(run.output.find(" --time-limit 66 --check threads "), std::string::npos)
+        << run.output;
+}
+
+// With --json a module that cannot be opened is a JSON object too, and standard output holds
+// nothing else.
+TEST(ValidatorJson, AModuleThatCannotBeOpenedIsAnErrorObject) {
+    const ValidatorRun run = runValidator({"--json", "--module", "/no/such/module.so"});
+    EXPECT_EQ(run.exitStatus, NoPluginModule) << run.errors;
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    const std::optional<JsonObject> object = parseJsonObject(lines[0]);
+    ASSERT_TRUE(object) << lines[0];
+    EXPECT_EQ(object->value("error", "").rfind("cannot open module /no/such/module.so: ", 0), 0u)
+        << lines[0];
+}
+
+namespace {
+
+struct ShellRun {
+    int exitStatus = -1;
+    std::string output;  // standard output and standard error
+};
+
+// `command` as a POSIX shell runs it, with the folder of the tests' programs first on its PATH.
+ShellRun runInShell(const std::string& command) {
+    const std::string folder = fs::path(besideTests(HALVANE_VALIDATOR_FILE)).parent_path();
+    ShellRun run;
+    FILE* shell = popen(("PATH='" + folder + "':\"$PATH\" " + command + " 2>&1").c_str(), "r");
+    if (!shell) return run;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, shell)) > 0;)
+        run.output.append(buffer, got);
+    const int status = pclose(shell);
+    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    return run;
+}
+
+std::string replayIn(const std::string& verdict) {
+    const std::string start = "[replay: ";
+    const std::size_t at = verdict.rfind(start);
+    if (at == std::string::npos || verdict.back() != ']') return "";
+    return verdict.substr(at + start.size(), verdict.size() - at - start.size() - 1);
+}
+
+}  // namespace
+
+// The replay a failure prints, text or JSON, is one shell command that runs that check again as it
+// ran, on that module, even one whose name starts with "-" and holds a space.
+TEST(ValidatorReplay, RunsTheFailedCheckAgain) {
+    const fs::path folder = testFolder("replay");
+    fs::create_directories(folder);
+    const std::string module = (folder / "-crashes in page.so").string();
+    fs::copy_file(fixtureModulePath("crashes_in_page"), module);
+    const std::vector<std::string> arguments{"--seed",  FaultySeed, "--steps",      "1000",
+                                             "--check", "threads",  "--time-limit", "30",
+                                             "--",      module};
+    const ValidatorRun text = runValidator(arguments);
+    std::vector<std::string> withJson{"--json"};
+    withJson.insert(withJson.end(), arguments.begin(), arguments.end());
+    const ValidatorRun json = runValidator(withJson);
+    ASSERT_EQ(text.exitStatus, ACheckFailed) << text.output << text.errors;
+    std::string verdict;
+    for (const std::string& line : linesOf(text.output)) {
+        if (line.rfind("fail threads (", 0) == 0) verdict = line;
+    }
+    const std::string replay = replayIn(verdict);
+    ASSERT_NE(replay, "") << text.output;
+    std::string jsonReplay;
+    for (const std::string& line : linesOf(json.output)) {
+        const std::optional<JsonObject> object = parseJsonObject(line);
+        if (object && object->contains("replay")) jsonReplay = object->value("replay", "");
+    }
+    EXPECT_EQ(jsonReplay, replay) << json.output;
+    EXPECT_EQ(replay.find("progress"), std::string::npos) << replay;
+
+    const ShellRun again = runInShell(replay);
+    EXPECT_EQ(again.exitStatus, ACheckFailed) << replay << "\n" << again.output;
+    EXPECT_EQ(again.output.rfind("module " + module + ", seed " + FaultySeed + ", 1000 steps", 0),
+              0u)
+        << again.output;
+    EXPECT_NE(again.output.find("\nfail threads ("), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find(" [replay: " + replay + "]"), std::string::npos) << again.output;
+    fs::remove_all(folder);
+}
 
 // Through a pipe, the first line is out as soon as it is printed, not when the first check ends:
 // here a check that loops until its time limit kills it.

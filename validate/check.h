@@ -55,11 +55,10 @@ Outcome checkBadInput(const Settings& settings);
 // console and the game session.
 pluginsdk::HostedModule::Options hostOptions(
     const pluginsdk::PageHost* pageHost, std::shared_ptr<pluginsdk::FaultPlan> faults = nullptr);
-// rig.load() and rig.unload(), with an error the plugin raises from onLoad or onUnload passed on
-// as one that names the call and the module. The faults check, which looks at the host's own
-// errors, calls the rig directly.
+// rig.load(), with an error the plugin raises from onLoad passed on as one that names the call and
+// the module, as rig.unload() names onUnload or destroyFn itself. The faults check, which looks at
+// the host's own errors, calls the rig directly.
 void loadPlugin(pluginsdk::HostedModule& rig, const Settings& settings);
-void unloadPlugin(pluginsdk::HostedModule& rig, const Settings& settings);
 // The loaded plugin's settings page.
 BakkesMod::Plugin::PluginSettingsWindow& pageOf(pluginsdk::HostedModule& rig);
 

@@ -113,7 +113,7 @@ public:
                 if (!problem.empty()) return "without " + name + ": " + problem;
             }
             // A reload registers the variable again with its default, and the plugin starts afresh.
-            unloadPlugin(rig_, settings_);
+            rig_.unload();
             loadPlugin(rig_, settings_);
             model_.resetToFreshPlugin();
             if (valuesIn(rig_.host().console())[missing] != 0)
@@ -149,7 +149,7 @@ private:
     }
 
     const Settings& settings_;
-    pluginsdk::SettingsWindowHost window_{"Plugins"};
+    pluginsdk::SettingsWindowHost window_{"Plugins", settings_.modulePath};
     pluginsdk::HostedModule rig_;
     std::mt19937_64 random_;
     PluginModel model_;

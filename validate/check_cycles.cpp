@@ -15,7 +15,7 @@ Outcome checkCycles(const Settings& settings) {
         return Outcome::fail(std::to_string(cycles) + " rounds are too few to compare " +
                              std::to_string(CycleWindow) + " at either end");
     }
-    pluginsdk::SettingsWindowHost settingsWindow("Plugins");
+    pluginsdk::SettingsWindowHost settingsWindow("Plugins", settings.modulePath);
     pluginsdk::HostedModule rig(settings.modulePath, hostOptions(&settingsWindow));
     rig.openGameWindow(GameFacts::MainWindowTitle);
     rig.host().game().setOnline(true);
@@ -45,7 +45,7 @@ Outcome checkCycles(const Settings& settings) {
             return Outcome::fail("round " + std::to_string(round + 1) + ": the page showed " +
                                  pluginsdk::describe(frame.widgets));
         }
-        unloadPlugin(rig, settings);
+        rig.unload();
         const std::int64_t live = liveAllocations();
         if (round < CycleWindow) first = std::max(first, live);
         latest[round % CycleWindow] = live;

@@ -95,7 +95,7 @@ std::string loadFailingAt(const Settings& settings, const FaultCase& fault) {
     // What is hooked still runs safely on the half-loaded plugin.
     for (const auto& hook : hooks) rig.host().game().fire(hook);
 
-    unloadPlugin(rig, settings);
+    rig.unload();
     if (rig.host().loaded()) return "the host could not unload";
     if (!rig.host().game().hookedEvents().empty()) return "hooks outlived the unload";
     return {};

@@ -34,7 +34,7 @@ class Sequence {
 public:
     explicit Sequence(const Settings& settings)
         : settings_(settings),
-          window_("Plugins"),
+          window_("Plugins", settings.modulePath),
           rig_(settings.modulePath, hostOptions(&window_)),
           random_(settings.seed) {
         load();
@@ -204,7 +204,7 @@ private:
     }
 
     void unload() {
-        unloadPlugin(rig_, settings_);
+        rig_.unload();
         loaded_ = false;
     }
 

@@ -34,7 +34,7 @@ struct RenderThread {
 }  // namespace
 
 Outcome checkThreads(const Settings& settings) {
-    pluginsdk::SettingsWindowHost window("Plugins");
+    pluginsdk::SettingsWindowHost window("Plugins", settings.modulePath);
     pluginsdk::HostedModule rig(settings.modulePath, hostOptions(&window));
     loadPlugin(rig, settings);
     rig.openGameWindow(GameFacts::MainWindowTitle);

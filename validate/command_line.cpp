@@ -170,6 +170,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         if (line.modulePath) throw UsageError("--module: the module is given already");
         line.modulePath = given.module;
     }
+    if (line.list && line.modulePath)
+        throw UsageError("--list takes no module, not " + echoed(*line.modulePath));
     for (const std::string& value : given.checks) addChecks(value, checkNames, line.checks);
     // A number option's value, when it was given.
     const auto numberOf = [&](const char* option, const std::string& value, std::uint64_t least,

@@ -18,18 +18,12 @@ pluginsdk::HostedModule::Options hostOptions(const pluginsdk::PageHost* pageHost
 void loadPlugin(pluginsdk::HostedModule& rig, const Settings& settings) {
     try {
         rig.load();
+    } catch (const pluginsdk::PluginError&) {
+        throw;  // named already: createFn, or the page's setGuiContext after onLoad
     } catch (...) {
         // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
         if (!rig.host().loaded()) throw;
         pluginsdk::rethrowNamingTheCall("onLoad", settings.modulePath);
-    }
-}
-
-void unloadPlugin(pluginsdk::HostedModule& rig, const Settings& settings) {
-    try {
-        rig.unload();
-    } catch (...) {
-        pluginsdk::rethrowNamingTheCall("onUnload", settings.modulePath);
     }
 }
 

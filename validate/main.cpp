@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -46,13 +47,17 @@ std::string moduleBesideProgram() {
 
 // The module opened and its record checked once, before any check: a file that is no plugin
 // module is one error, not a failure of every check. Runs nothing of the module but its start-up.
-bool isPluginModule(const std::string& path) {
+// With `json`, the refusal is also a JSON object on standard output, {"error": "..."}, for a
+// program that reads only that. The module's path is echoed as other texts are, cut short.
+bool isPluginModule(const std::string& path, validate::Output& out, bool json) {
     try {
         pluginsdk::ModuleLibrary library(path);
         pluginsdk::checkedRecord(library);
         return true;
     } catch (const pluginsdk::ModuleError& error) {
-        std::fprintf(stderr, "halvane-validate: %s\n", terminalText(error.what()).c_str());
+        const std::string message = withExcerptOf(error.what(), path);
+        std::fprintf(stderr, "halvane-validate: %s\n", terminalText(message).c_str());
+        if (json) out.line("{\"error\": " + jsonString(message) + "}");
         return false;
     }
 }
@@ -80,8 +85,7 @@ validate::Outcome runHere(const validate::NamedCheck& check, validate::Settings 
 // The check in a child process: this program with --in-process, the same settings, that check.
 // The verdict is the child's, or a failure saying how the child ended without one.
 validate::Outcome runInChild(const validate::NamedCheck& check, const validate::Settings& settings,
-                             const validate::CommandLine& line, validate::Report& report,
-                             double& seconds) {
+                             std::uint64_t limit, validate::Report& report, double& seconds) {
     const std::vector<std::string> arguments{"--in-process",
                                              "--check",
                                              check.name,
@@ -93,8 +97,6 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
                                              std::to_string(settings.cycles),
                                              "--module",
                                              settings.modulePath};
-    const std::uint64_t limit =
-        line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
     const auto start = std::chrono::steady_clock::now();
     const validate::ChildCheck child =
         validate::runCheckInChild(arguments, check.name, limit, [&](const std::string& text) {
@@ -105,8 +107,7 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
             }
         });
     seconds = child.seconds;
-    if (child.trouble.empty())
-        return validate::outcomeOf(*child.verdict, check.name, settings.seed);
+    if (child.trouble.empty()) return validate::outcomeOf(*child.verdict, check.name);
     return validate::Outcome::fail(child.trouble);
 }
 
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     settings.seed = line.seed ? *line.seed : std::random_device{}();
     settings.steps = line.steps;
     settings.cycles = line.cycles;
-    if (!isPluginModule(settings.modulePath)) return NoPluginModule;
+    if (!isPluginModule(settings.modulePath, out, line.json)) return finished(out, NoPluginModule);
 
     validate::Report report(out, line.json, isatty(STDOUT_FILENO) == 1);
     report.header(settings);
@@ -167,12 +168,15 @@ int main(int argc, char** argv) {
         const validate::NamedCheck& check = checkNamed(name);
         double seconds = 0;
         validate::Outcome outcome;
+        std::optional<std::uint64_t> limit;
         if (line.inProcess) {
             outcome = runHere(check, settings, report, seconds);
         } else {
-            outcome = runInChild(check, settings, line, report, seconds);
+            limit =
+                line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
+            outcome = runInChild(check, settings, *limit, report, seconds);
         }
-        report.verdict(check.name, outcome, seconds, settings);
+        report.verdict(check.name, outcome, seconds, settings, limit);
         ++(outcome.passed ? passed : failed);
     }
     report.summary(passed, failed);

@@ -49,9 +49,7 @@ std::string secondsText(double seconds) {
     return text;
 }
 
-std::string replaySuffix(const std::string& check, std::uint64_t seed) {
-    return " [replay: " + replayArguments(check, seed) + "]";
-}
+constexpr const char* ReplayStart = " [replay: ";
 
 // `text` as one word of a POSIX shell: as it is when it holds nothing the shell reads, quoted
 // otherwise.
@@ -67,28 +65,33 @@ std::string shellWord(const std::string& text) {
 
 }  // namespace
 
-std::string replayArguments(const std::string& check, std::uint64_t seed) {
-    return "--seed " + std::to_string(seed) + " --check " + check;
+std::string replayCommand(const std::string& check, const Settings& settings,
+                          std::optional<std::uint64_t> limitSeconds) {
+    std::string command = std::string(ProgramName) + " --seed " + std::to_string(settings.seed) +
+                          " --steps " + std::to_string(settings.steps) + " --cycles " +
+                          std::to_string(settings.cycles);
+    command += limitSeconds ? " --time-limit " + std::to_string(*limitSeconds) : " --in-process";
+    return command + " --check " + shellWord(check) + " -- " + shellWord(settings.modulePath);
 }
 
 std::string verdictLine(const std::string& check, const Outcome& outcome, double seconds,
-                        std::uint64_t seed) {
+                        const std::string& replay) {
     std::string line = std::string(outcome.passed ? "pass " : "fail ") + check + " (" +
                        secondsText(seconds) + " s): " + outcome.detail;
-    if (!outcome.passed) line += replaySuffix(check, seed);
+    if (!outcome.passed) line += ReplayStart + replay + "]";
     return line;
 }
 
-Outcome outcomeOf(const std::string& line, const std::string& check, std::uint64_t seed) {
+Outcome outcomeOf(const std::string& line, const std::string& check) {
     Outcome outcome;
     outcome.passed = line.rfind("pass " + check + " (", 0) == 0;
     const std::size_t start = line.find("): ");
     outcome.detail = start == std::string::npos ? line : line.substr(start + 3);
-    const std::string suffix = replaySuffix(check, seed);
-    const std::string& detail = outcome.detail;
-    if (!outcome.passed && detail.size() >= suffix.size() &&
-        detail.compare(detail.size() - suffix.size(), suffix.size(), suffix) == 0)
-        outcome.detail.erase(detail.size() - suffix.size());
+    // The replay is the last thing on a failure's line, and the program's name starts it.
+    const std::string replayStart = ReplayStart + std::string(ProgramName) + " ";
+    const std::size_t replay = outcome.detail.rfind(replayStart);
+    if (!outcome.passed && replay != std::string::npos && outcome.detail.back() == ']')
+        outcome.detail.erase(replay);
     return outcome;
 }
 
@@ -119,21 +122,17 @@ void Report::header(const Settings& settings) {
 }
 
 void Report::verdict(const std::string& check, const Outcome& outcome, double seconds,
-                     const Settings& settings) {
-    const std::uint64_t seed = settings.seed;
+                     const Settings& settings, std::optional<std::uint64_t> limitSeconds) {
+    nextProgress_ = ProgressAfterSeconds;
+    const std::string replay = replayCommand(check, settings, limitSeconds);
     if (!json_) {
-        nextProgress_ = ProgressAfterSeconds;
-        out_.line(verdictLine(check, outcome, seconds, seed));
+        out_.line(verdictLine(check, outcome, seconds, replay));
         return;
     }
-    nextProgress_ = ProgressAfterSeconds;
     out_.line("{\"check\": " + jsonString(check) + ", \"verdict\": \"" +
               (outcome.passed ? "pass" : "fail") + "\", \"seconds\": " + secondsText(seconds) +
-              ", \"seed\": " + std::to_string(seed) + ", \"replay\": " +
-              jsonString(std::string(ProgramName) + " " + replayArguments(check, seed) +
-                         " --steps " + std::to_string(settings.steps) + " --cycles " +
-                         std::to_string(settings.cycles) + " " + shellWord(settings.modulePath)) +
-              ", \"message\": " + jsonString(outcome.detail) + "}");
+              ", \"seed\": " + std::to_string(settings.seed) + ", \"replay\": " +
+              jsonString(replay) + ", \"message\": " + jsonString(outcome.detail) + "}");
 }
 
 void Report::other(const std::string& text) {

@@ -40,13 +40,17 @@ struct ProgressCount {
 };
 std::optional<ProgressCount> progressOf(const std::string& line, const std::string& check);
 
-// "--seed N --check NAME": what replays one check.
-std::string replayArguments(const std::string& check, std::uint64_t seed);
-// A check's verdict as a line of text: "pass NAME (1.23 s): detail", a failure with its replay.
+// The command, as one line of a POSIX shell, that runs one check again as it ran: the seed, the
+// numbers, the time limit it had (`limitSeconds`, or none: run in this process) and the module
+// after "--". How often progress is shown is no part of it.
+std::string replayCommand(const std::string& check, const Settings& settings,
+                          std::optional<std::uint64_t> limitSeconds);
+// A check's verdict as a line of text: "pass NAME (1.23 s): detail"; a failure ends with
+// " [replay: COMMAND]".
 std::string verdictLine(const std::string& check, const Outcome& outcome, double seconds,
-                        std::uint64_t seed);
-// The outcome a line from verdictLine states.
-Outcome outcomeOf(const std::string& line, const std::string& check, std::uint64_t seed);
+                        const std::string& replay);
+// The outcome a line from verdictLine states, without its replay.
+Outcome outcomeOf(const std::string& line, const std::string& check);
 // The closing line of a run: "N passed, N failed".
 std::string summaryLine(int passed, int failed);
 
@@ -58,9 +62,9 @@ public:
         : out_(out), json_(json), terminal_(terminal && !json) {}
 
     void header(const Settings& settings);
-    // In JSON, the replay is a whole command: the program, the seed, the numbers, the module.
+    // `limitSeconds`: the time limit the check ran under, none in this process.
     void verdict(const std::string& check, const Outcome& outcome, double seconds,
-                 const Settings& settings);
+                 const Settings& settings, std::optional<std::uint64_t> limitSeconds);
     // A line the check's process printed besides its verdict.
     void other(const std::string& text);
     // A long check's progress, `seconds` after its start, if it is time to show it again.

@@ -6,13 +6,21 @@
 #include <utility>
 
 #include "fault_injector_slot.h"
+#include "pluginsdk/host/plugin_call.h"
 #include "pluginsdk/host/value_text.h"
 
 namespace pluginsdk {
 
+// A value-changed callback and the module of the plugin call that attached it, which its errors
+// name.
+struct AttachedCallback {
+    ValueChangedCallback call;
+    std::string module;
+};
+
 struct ConsoleVariable {
     VariableInfo info;  // info.callbackCount is kept equal to callbacks.size()
-    std::vector<std::shared_ptr<ValueChangedCallback>> callbacks;
+    std::vector<std::shared_ptr<AttachedCallback>> callbacks;
     bool removed = false;
     // CVarWrapper objects that refer to the variable; they count themselves in and out.
     std::atomic<std::size_t> handles{0};
@@ -209,7 +217,7 @@ SetResult ConsoleVariables::store(const std::shared_ptr<ConsoleVariable>& variab
                                   const std::string& value, bool bounded) {
     std::optional<ValueChange> change;
     std::string oldValue;
-    std::vector<std::shared_ptr<ValueChangedCallback>> callbacks;
+    std::vector<std::shared_ptr<AttachedCallback>> callbacks;
     ChangeObserver observer;
     {
         std::lock_guard lock(state_->mutex);
@@ -228,7 +236,14 @@ SetResult ConsoleVariables::store(const std::shared_ptr<ConsoleVariable>& variab
     }
     // Callbacks may call back into the registry, so none runs under the lock.
     CVarWrapper handle(shared_from_this(), variable);
-    for (const auto& callback : callbacks) (*callback)(oldValue, handle);
+    for (const auto& callback : callbacks) {
+        PluginCallScope call("value-changed callback for " + change->name, callback->module);
+        try {
+            callback->call(oldValue, handle);
+        } catch (...) {
+            call.rethrow();
+        }
+    }
     if (observer) observer(*change);
     return SetResult::Stored;
 }
@@ -237,7 +252,9 @@ void ConsoleVariables::attach(ConsoleVariable& variable, ValueChangedCallback ca
     enter(HostOperation::AddOnValueChanged);
     std::lock_guard lock(state_->mutex);
     if (variable.removed) return;
-    variable.callbacks.push_back(std::make_shared<ValueChangedCallback>(std::move(callback)));
+    const PluginCall* attaching = pluginCallUnderWay();
+    variable.callbacks.push_back(std::make_shared<AttachedCallback>(
+        AttachedCallback{std::move(callback), attaching ? attaching->module : std::string()}));
     variable.info.callbackCount = variable.callbacks.size();
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fault_injector_slot.h"
+#include "pluginsdk/host/plugin_call.h"
 
 namespace pluginsdk {
 
@@ -11,6 +12,7 @@ struct GameSession::State {
     struct Hook {
         std::string eventName;
         std::shared_ptr<EventCallback> callback;
+        std::string module;  // of the plugin call that hooked it, which its errors name
     };
 
     mutable std::mutex mutex;
@@ -37,14 +39,21 @@ std::size_t GameSession::fire(const std::string& eventName) {
 }
 
 std::size_t GameSession::fire(const std::string& eventName, const std::string& argument) {
-    std::vector<std::shared_ptr<EventCallback>> due;
+    std::vector<State::Hook> due;
     {
         std::lock_guard lock(state_->mutex);
         for (const auto& hook : state_->hooks) {
-            if (hook.eventName == eventName) due.push_back(hook.callback);
+            if (hook.eventName == eventName) due.push_back(hook);
         }
     }
-    for (const auto& callback : due) (*callback)(argument);
+    for (const State::Hook& hook : due) {
+        PluginCallScope call("hook for " + eventName, hook.module);
+        try {
+            (*hook.callback)(argument);
+        } catch (...) {
+            call.rethrow();
+        }
+    }
     return due.size();
 }
 
@@ -89,7 +98,9 @@ void GameSession::hook(std::string eventName, EventCallback callback) {
     HookObserver observer;
     {
         std::lock_guard lock(state_->mutex);
-        state_->hooks.push_back({eventName, std::make_shared<EventCallback>(std::move(callback))});
+        const PluginCall* hooking = pluginCallUnderWay();
+        state_->hooks.push_back({eventName, std::make_shared<EventCallback>(std::move(callback)),
+                                 hooking ? hooking->module : std::string()});
         observer = state_->hookObserver;
     }
     if (observer) observer(eventName);

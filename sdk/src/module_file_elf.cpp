@@ -23,6 +23,11 @@ constexpr Elf64_Half ThisMachine = EM_AARCH64;
 
 void checkModuleFile(const std::string& path) {
     ModuleFileReader file(path);
+    // A Windows module starts with the "MZ" of its DOS header.
+    if (file.holds(0, 2) && file.read<std::array<char, 2>>(0, "").data()[0] == 'M' &&
+        file.read<std::array<char, 2>>(0, "").data()[1] == 'Z') {
+        file.refuse("it is a Windows module, for halvane-host.exe under Wine");
+    }
     if (!file.holds(0, SELFMAG) ||
         std::memcmp(file.read<std::array<char, SELFMAG>>(0, "").data(), ELFMAG, SELFMAG) != 0) {
         file.refuse("it is no ELF file");

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "pluginsdk/host/plugin_call.h"
 #include "pluginsdk/host/plugin_error.h"
 
 namespace pluginsdk {
@@ -91,7 +92,15 @@ void PluginHost::load(const std::string& modulePath) {
     auto loaded = std::make_unique<Loaded>();
     loaded->library = std::make_unique<ModuleLibrary>(modulePath);
     loaded->record = &checkedRecord(*loaded->library);
-    auto* owner = reinterpret_cast<std::shared_ptr<BakkesModPlugin>*>(loaded->record->createFn());
+    std::shared_ptr<BakkesModPlugin>* owner = nullptr;
+    {
+        PluginCallScope call("createFn", modulePath);
+        try {
+            owner = reinterpret_cast<std::shared_ptr<BakkesModPlugin>*>(loaded->record->createFn());
+        } catch (...) {
+            call.rethrow();
+        }
+    }
     if (!owner || !*owner) throw ModuleError(modulePath + " created no plugin object");
     loaded->plugin = *owner;
     loaded->plugin->managerHandle = console_->makeManager();
@@ -99,6 +108,7 @@ void PluginHost::load(const std::string& modulePath) {
     loaded->settingsWindow = settingsWindowOf(*loaded->plugin);
     BakkesModPlugin& plugin = *loaded->plugin;
     loaded_ = std::move(loaded);
+    PluginCallScope call("onLoad", modulePath);
     plugin.onLoad();
 }
 
@@ -107,21 +117,28 @@ void PluginHost::unload() {
     std::unique_ptr<Loaded> loaded = std::move(loaded_);
     // Whatever the plugin raises, every step runs; the first error passes on at the end, as a
     // copy of its message, since the exception object cannot outlive the module it came from.
+    const std::string& module = loaded->library->path();
     std::optional<std::string> raised;
-    try {
-        loaded->plugin->onUnload();
-    } catch (...) {
-        raised = errorInFlight();
+    {
+        PluginCallScope call("onUnload", module);
+        try {
+            loaded->plugin->onUnload();
+        } catch (...) {
+            raised = call.failure();
+        }
     }
     // The plugin's callbacks point at the object without owning it: they go before it does.
     console_->discardCallbacks();
     game_->discardHooks();
     loaded->settingsWindow = nullptr;
     loaded->plugin.reset();
-    try {
-        loaded->record->destroyFn();
-    } catch (...) {
-        if (!raised) raised = errorInFlight();
+    {
+        PluginCallScope call("destroyFn", module);
+        try {
+            loaded->record->destroyFn();
+        } catch (...) {
+            if (!raised) raised = call.failure();
+        }
     }
     loaded->library.reset();
     if (raised) throw PluginError(*raised);

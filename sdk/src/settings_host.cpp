@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gui_internals.h"
+#include "pluginsdk/host/plugin_call.h"
 
 namespace pluginsdk {
 
@@ -143,6 +144,7 @@ std::string describe(const std::vector<PageWidget>& widgets) {
 
 struct SettingsWindowHost::State {
     std::string windowTitle;
+    std::string modulePath;
     ImGuiContext* context = nullptr;
     std::function<void()> render;
     std::string log;      // what Dear ImGui's log handed to the clipboard during this frame
@@ -168,6 +170,7 @@ struct SettingsWindowHost::State {
         log.clear();
         ImGui::LogToClipboard();
         try {
+            PluginCallScope call("drawSettingsPage", modulePath);
             page.drawSettingsPage();
         } catch (...) {
             // The error passes on, but the context stays fit for the next frame: the page's
@@ -249,9 +252,10 @@ ImGuiContext* createHostGuiContext() {
     return context;
 }
 
-SettingsWindowHost::SettingsWindowHost(std::string windowTitle)
+SettingsWindowHost::SettingsWindowHost(std::string windowTitle, std::string modulePath)
     : state_(std::make_unique<State>()) {
     state_->windowTitle = std::move(windowTitle);
+    state_->modulePath = std::move(modulePath);
     state_->context = createHostGuiContext();
     CurrentGuiContext current(state_->context);
     gui::sendClipboardTo(&State::captureLog, state_.get());
@@ -267,7 +271,12 @@ ImGuiContext* SettingsWindowHost::context() const {
 }
 
 void SettingsWindowHost::attach(BakkesMod::Plugin::PluginSettingsWindow& page) const {
-    page.setGuiContext(reinterpret_cast<std::uintptr_t>(state_->context));
+    PluginCallScope call("setGuiContext", state_->modulePath);
+    try {
+        page.setGuiContext(reinterpret_cast<std::uintptr_t>(state_->context));
+    } catch (...) {
+        call.rethrow();
+    }
 }
 
 PageFrame SettingsWindowHost::frame(BakkesMod::Plugin::PluginSettingsWindow& page) {

@@ -159,7 +159,10 @@ ProgramRun runHostProgram(const std::vector<std::string>& arguments,
         run.exitStatus = _pclose(output);
 #else
         const int status = pclose(output);
-        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        // A program a signal ended gives 128 and the signal's number, as a shell says it.
+        run.exitStatus = WIFEXITED(status)     ? WEXITSTATUS(status)
+                         : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                               : -1;
 #endif
     }
     for (const auto& [name, value] : previous) setVariable(name, value);

@@ -66,13 +66,15 @@ public:
     PluginHost& operator=(const PluginHost&) = delete;
 
     // [load thread] Opens the module, checks its record, creates the plugin, fills both handles and
-    // calls onLoad. Throws ModuleError (nothing loaded) for a file that is no plugin module; an
-    // error raised by onLoad passes on with the plugin left loaded, so that it can be unloaded.
+    // calls onLoad. Throws ModuleError (nothing loaded) for a file that is no plugin module, and a
+    // PluginError naming createFn and the module (nothing loaded) for an error createFn raised; an
+    // error raised by onLoad passes on as it is, with the plugin left loaded, so that it can be
+    // unloaded.
     void load(const std::string& modulePath);
     // [load thread] onUnload, then every callback the plugin handed over is discarded, then the
     // plugin is destroyed and the module closed. Does nothing when nothing is loaded. All of it
     // happens whatever onUnload or destroyFn raises; afterwards the first such error passes on as a
-    // PluginError with its message, with nothing loaded.
+    // PluginError that names the call and the module, with nothing loaded.
     void unload();
 
     // [load thread] What is loaded, or null: the module's record, the plugin object and its

@@ -94,15 +94,18 @@ ImGuiContext* createHostGuiContext();
 // to it after the call.
 class SettingsWindowHost : public PageHost {
 public:
-    explicit SettingsWindowHost(std::string windowTitle);  // [render thread]
-    ~SettingsWindowHost() override;                        // [render thread]
+    // [render thread] `modulePath`: the module whose pages the window shows, as errors and the
+    // record of the call under way name it; empty where it is not known.
+    explicit SettingsWindowHost(std::string windowTitle, std::string modulePath = "");
+    ~SettingsWindowHost() override;  // [render thread]
     SettingsWindowHost(const SettingsWindowHost&) = delete;
     SettingsWindowHost& operator=(const SettingsWindowHost&) = delete;
 
     // [any thread] The window's context, owned by the window; it dies with it.
     ImGuiContext* context() const;
     // [render thread] Hands this context to the page, as the host does before the page's first
-    // frame. The page must not use it once the window is destroyed.
+    // frame. The page must not use it once the window is destroyed. An error the page raises
+    // passes on as a PluginError naming setGuiContext and the module.
     void attach(BakkesMod::Plugin::PluginSettingsWindow& page) const override;
 
     // [render thread] One frame with the mouse where it is. An error raised while the page draws
