@@ -122,11 +122,11 @@ void Report::verdict(const std::string& check, const Outcome& outcome, double se
                      const Settings& settings) {
     const std::uint64_t seed = settings.seed;
     if (!json_) {
-        nextProgress_ = ProgressAfterSeconds;
+        nextProgress_ = paceSeconds_;
         out_.line(verdictLine(check, outcome, seconds, seed));
         return;
     }
-    nextProgress_ = ProgressAfterSeconds;
+    nextProgress_ = paceSeconds_;
     out_.line("{\"check\": " + jsonString(check) + ", \"verdict\": \"" +
               (outcome.passed ? "pass" : "fail") + "\", \"seconds\": " + secondsText(seconds) +
               ", \"seed\": " + std::to_string(seed) + ", \"replay\": " +
@@ -142,7 +142,7 @@ void Report::other(const std::string& text) {
 
 void Report::progress(const std::string& check, ProgressCount count, double seconds) {
     if (seconds < nextProgress_) return;
-    nextProgress_ = seconds + (terminal_ ? ProgressStatusSeconds : ProgressLineSeconds);
+    nextProgress_ = seconds + (terminal_ ? ProgressStatusSeconds : paceSeconds_);
     show(check, count, seconds);
 }
 
