@@ -76,18 +76,31 @@ public:
     }
 
 private:
+    // The next line from the host, read a pipe's worth at a time: every ReadFile is a round trip
+    // to the wineserver under Wine.
     bool readLine(std::string& line) {
-        line.clear();
-        for (char byte = 0;;) {
+        for (;;) {
+            const std::size_t end = pending_.find('\n', scanned_);
+            if (end != std::string::npos) {
+                line.assign(pending_, 0, end);
+                std::erase(line, '\r');
+                pending_.erase(0, end + 1);
+                scanned_ = 0;
+                return true;
+            }
+            scanned_ = pending_.size();
+            char buffer[4096];
             DWORD read = 0;
-            if (!ReadFile(fromHost_, &byte, 1, &read, nullptr) || read == 0) return false;
-            if (byte == '\n') return true;
-            if (byte != '\r') line.push_back(byte);
+            if (!ReadFile(fromHost_, buffer, sizeof buffer, &read, nullptr) || read == 0)
+                return false;
+            pending_.append(buffer, read);
         }
     }
 
     HANDLE toHost_ = nullptr;
     HANDLE fromHost_ = nullptr;
+    std::string pending_;      // read from the host, not yet taken as lines
+    std::size_t scanned_ = 0;  // how much of pending_ holds no line end
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
