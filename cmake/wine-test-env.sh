@@ -186,8 +186,11 @@ exec)
     # run_once: the program, its output as it comes, its standard error after it, and its status
     # in $run/status. One program at a time in a session: its desktop is the session's.
     run_once() {
-        { flock -o "$session/lock" "$WINE" "$@" 2>"$run/errors"; echo $? >"$run/status"; } |
-            tee "$run/output"
+        {
+            ran=0
+            flock -o "$session/lock" "$WINE" "$@" 2>"$run/errors" || ran=$?
+            echo "$ran" >"$run/status"
+        } | tee "$run/output"
         cat "$run/errors" >&2
     }
     run_once "$@"
