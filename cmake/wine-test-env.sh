@@ -65,12 +65,17 @@ stop_session() {
 start_server() { setsid "$WINESERVER" -p </dev/null >>"$log" 2>&1; }
 wine_quiet() { "$WINE" "$@" </dev/null >>"$log" 2>&1; }
 
+# Ends every session, all at once.
 stop_all() {
     for session in "$state"/slot-*; do
         [ -d "$session" ] || continue
-        log=$session/wine.log
-        WINEPREFIX=$session/wineprefix stop_session
+        (
+            log=$session/wine.log
+            export WINEPREFIX="$session/wineprefix"
+            stop_session
+        ) &
     done
+    wait
 }
 
 # Makes the template prefix once: Wine's own set-up and the virtual desktop.
