@@ -27,7 +27,9 @@ WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
 # The prepared prefix, which the sessions copy; a listing outside any session runs in it too.
 template=$state/wineprefix
-export WINEARCH=win64 WINEDEBUG=-all
+# Wine's messages off, but for its errors in setting up a process's memory: without them, a
+# process that Wine fails to start ends with status 1 in a few milliseconds and says nothing.
+export WINEARCH=win64 WINEDEBUG=-all,err+virtual
 # No Mono/Gecko install prompts; no debugger, so that a crashing program fails instead of
 # waiting in winedbg (which would also make it exit 0).
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
