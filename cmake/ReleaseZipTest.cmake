@@ -19,7 +19,7 @@ set_tests_properties(release_zip_holds_the_module_and_its_texts_and_the_module_l
     LABELS release TIMEOUT 300)
 if(CMAKE_CROSSCOMPILING)
     set_tests_properties(release_zip_holds_the_module_and_its_texts_and_the_module_loads PROPERTIES
-        FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display)
+        FIXTURES_REQUIRED wine RESOURCE_GROUPS wine:1)
 endif()
 
 # Links the module and makes the zip a second time in this tree, and compares the bytes: the

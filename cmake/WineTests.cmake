@@ -1,18 +1,29 @@
-# Runs Windows test programs under Wine: one Wine session (prefix and wineserver in the build tree,
-# a virtual X display when none is set) shared by every test, started before the first and stopped
-# after the last.
+# Runs Windows test programs under Wine: HALVANE_WINE_SESSIONS Wine sessions (each a copy of one
+# prepared prefix, its own wineserver and its own virtual X display when none is set), started
+# before the first test and stopped after the last. Each test takes one session, as ctest's
+# resource "wine" assigns them from the resource spec file wine-sessions.json that this writes
+# (the test presets name it); one program at a time runs in a session, since its programs share
+# its desktop. Without the spec file every test runs in session 1, one after the other.
 include(GoogleTest)
 set(HALVANE_WINE_SESSION ${CMAKE_BINARY_DIR}/wine)
 set(HALVANE_WINE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine-test-env.sh)
+set(HALVANE_WINE_SESSIONS 4 CACHE STRING "Wine sessions the tests run in side by side")
+set(_halvane_wine_slots "")
+foreach(slot RANGE 1 ${HALVANE_WINE_SESSIONS})
+    list(APPEND _halvane_wine_slots "{\"id\": \"${slot}\", \"slots\": 1}")
+endforeach()
+list(JOIN _halvane_wine_slots ", " _halvane_wine_slots)
+file(WRITE ${CMAKE_BINARY_DIR}/wine-sessions.json
+     "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"wine\": [${_halvane_wine_slots}]}]}\n")
 
-add_test(NAME wine_session_start COMMAND sh ${HALVANE_WINE_SCRIPT} start ${HALVANE_WINE_SESSION})
+add_test(NAME wine_session_start
+         COMMAND sh ${HALVANE_WINE_SCRIPT} start ${HALVANE_WINE_SESSION} ${HALVANE_WINE_SESSIONS})
 add_test(NAME wine_session_stop COMMAND sh ${HALVANE_WINE_SCRIPT} stop ${HALVANE_WINE_SESSION})
 set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# What every test in the session shares. The session has one desktop, whose windows and foreground
-# every program in it sees, so these tests run one at a time.
-set(_halvane_wine_test_properties FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 600)
+# What every test in a session shares: the fixture, one session of its own while it runs.
+set(_halvane_wine_test_properties FIXTURES_REQUIRED wine RESOURCE_GROUPS wine:1 TIMEOUT 600)
 
 # halvane_add_wine_test(NAME TARGET [ARGS...]): runs TARGET with ARGS inside the session.
 function(halvane_add_wine_test name target)

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs a Windows test program in the Wine session of wine-test-env.sh against Microsoft's own
+# Runs a Windows test program in a Wine session of wine-test-env.sh against Microsoft's own
 # Visual C++ runtime, which lies beside the program, in place of Wine's builtin one:
 #
 #   wine-microsoft-runtime.sh <state-dir> <log> prog args...
@@ -12,14 +12,9 @@ set -eu
 state=${1:?missing state dir}
 log=${2:?missing log file}
 shift 2
-# shellcheck source=/dev/null
-if [ -f "$state/env.sh" ]; then . "$state/env.sh"; fi
-WINE=${WINE:-/usr/lib/wine/wine64}
-export WINEDEBUG=+loaddll
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};vcruntime140,vcruntime140_1,msvcp140=n,b"
-
 status=0
-"$WINE" "$@" 2>"$log" || status=$?
+HALVANE_WINEDEBUG=+loaddll HALVANE_WINEDLLOVERRIDES="vcruntime140,vcruntime140_1,msvcp140=n,b" \
+    sh "$(dirname "$0")/wine-test-env.sh" exec "$state" "$@" 2>"$log" || status=$?
 grep -v ':trace:loaddll:' "$log" >&2 || true
 for dll in vcruntime140 vcruntime140_1 msvcp140; do
     if ! grep -qi "loaded L\".*[\\\\]$dll\\.dll\" at [0-9a-f]*: native" "$log"; then

@@ -3,6 +3,7 @@
 // flat. The host is driven through pipes, a command at a time, and looked at between commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr int Reloads = 1000;
 // After warm-up, what a thousand rounds may add to the host's private memory: far less than a
 // kilobyte a round, so that a block kept per round shows.
 constexpr SIZE_T MemorySlack = 256 * 1024;
+// The last rounds, whose least figures are compared with the first round's: a handle that Wine
+// holds in the host for a moment (seen under load: one more, in one look of many) is in some of
+// these looks, a leak in all of them.
+constexpr int LastRounds = 10;
 
 // halvane-host with its standard input and output on pipes held by the test.
 class HostProcess {
@@ -76,18 +81,31 @@ public:
     }
 
 private:
+    // The next line from the host, read a pipe's worth at a time: every ReadFile is a round trip
+    // to the wineserver under Wine.
     bool readLine(std::string& line) {
-        line.clear();
-        for (char byte = 0;;) {
+        for (;;) {
+            const std::size_t end = pending_.find('\n', scanned_);
+            if (end != std::string::npos) {
+                line.assign(pending_, 0, end);
+                std::erase(line, '\r');
+                pending_.erase(0, end + 1);
+                scanned_ = 0;
+                return true;
+            }
+            scanned_ = pending_.size();
+            char buffer[4096];
             DWORD read = 0;
-            if (!ReadFile(fromHost_, &byte, 1, &read, nullptr) || read == 0) return false;
-            if (byte == '\n') return true;
-            if (byte != '\r') line.push_back(byte);
+            if (!ReadFile(fromHost_, buffer, sizeof buffer, &read, nullptr) || read == 0)
+                return false;
+            pending_.append(buffer, read);
         }
     }
 
     HANDLE toHost_ = nullptr;
     HANDLE fromHost_ = nullptr;
+    std::string pending_;      // read from the host, not yet taken as lines
+    std::size_t scanned_ = 0;  // how much of pending_ holds no line end
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
@@ -184,6 +202,7 @@ TEST(HostReloads, AThousandReloadsUnmapTheModuleEachTimeAndKeepTheHostsFootprint
     ASSERT_TRUE(mapsTheModule(host.process()));
 
     Footprint afterFirstRound;
+    Footprint last{MAXDWORD, static_cast<SIZE_T>(-1)};  // the least of the last rounds' looks
     for (int round = 1; round <= Reloads; ++round) {
         const std::string name = std::to_string(round);
         host.run("unload\n", "unloaded " + name);
@@ -197,8 +216,12 @@ TEST(HostReloads, AThousandReloadsUnmapTheModuleEachTimeAndKeepTheHostsFootprint
         ASSERT_TRUE(contains(lines, "widget ")) << "round " << round;
         ASSERT_TRUE(contains(lines, "foreground")) << "round " << round;
         if (round == 1) afterFirstRound = footprintOf(host.process());
+        if (round > Reloads - LastRounds) {
+            const Footprint now = footprintOf(host.process());
+            last.handles = (std::min)(last.handles, now.handles);
+            last.privateBytes = (std::min)(last.privateBytes, now.privateBytes);
+        }
     }
-    const Footprint last = footprintOf(host.process());
     ASSERT_GT(afterFirstRound.handles, 0u);
     ASSERT_GT(afterFirstRound.privateBytes, 0u);
     EXPECT_LE(last.handles, afterFirstRound.handles);

@@ -20,6 +20,7 @@
 #  include <fcntl.h>
 #  include <signal.h>
 #  include <sys/file.h>
+#  include <sys/stat.h>
 #  include <sys/wait.h>
 #  include <unistd.h>
 
@@ -157,23 +158,31 @@ INSTANTIATE_TEST_SUITE_P(Holders, HostProgramHeldLock,
                          CaseName());
 
 // Signals that end the program come while it saves, again and again: no save is left half done.
+// The script is a pipe the test keeps open, so the program is still running when each signal
+// comes, however fast it saves; the delay before the signal only moves where in its saves it
+// lands.
 TEST(HostProgramSettingsFile, ATerminationSignalLetsASaveUnderWayEndFirst) {
     const fs::path dir = testFolder("halvane-host-test-terminated-saves");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path config = dir / "config.cfg";
-    const fs::path script = dir / "script.txt";
+    const fs::path script = dir / "script.fifo";
     const fs::path output = dir / "output.txt";
     // A large file makes each save take a while.
     const std::string comments(1 << 20, '#');
     std::ofstream(config, std::ios::binary) << comments << "\nonKickOff 1\n";
-    std::ofstream(script, std::ios::binary) << toggling("onKickOff") << toggling("onKickOff");
+    ASSERT_EQ(mkfifo(script.c_str(), 0600), 0);
+    const std::string lines = toggling("onKickOff") + toggling("onKickOff");
     const std::string program = besideTests(HALVANE_HOST_FILE);
     constexpr int Rounds = 12;
     const int signals[] = {SIGTERM, SIGINT, SIGHUP};
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int signal = signals[round % 3];
+        // Both ends, so that neither this open nor the program's waits for the other.
+        const int feed = open(script.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(feed, 0);
+        ASSERT_EQ(write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
         const pid_t child = fork();
         if (child == 0) {
             const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -188,6 +197,7 @@ TEST(HostProgramSettingsFile, ATerminationSignalLetsASaveUnderWayEndFirst) {
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(feed);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
             << "status " << status << ": " << contentsOf(output);
         std::vector<std::string> left;

@@ -143,11 +143,16 @@ TEST(WindowSystemSubscription, EndingWaitsForTheObserverCallsInProgress) {
     entered.get_future().wait();
 
     std::atomic<bool> finishedWhenEnded{false};
+    std::promise<void> ending;
     std::thread ender([&] {
+        ending.set_value();
         subscription.reset();
         finishedWhenEnded = callFinished.load();
     });
-    // Give the ender time to return early, as it would if ending did not wait.
+    // Give the ender, which is running now, time to return early, as it would if ending did not
+    // wait. The call is released after that time whatever the ender did: with an ending that
+    // waits, the verdict is the same however long the ender takes.
+    ending.get_future().wait();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     release.set_value();
     caller.join();

@@ -80,6 +80,14 @@ const NamedCase<ValidatorRow> validatorCases[] = {
      {.arguments = {"--cycles", "999999999999999"},
       .exitStatus = BadUsage,
       .errors = {"--cycles 999999999999999 is too large"}}},
+    {"ZeroProgressPace",
+     {.arguments = {"--progress-every", "0"},
+      .exitStatus = BadUsage,
+      .errors = {"--progress-every 0 is too small"}}},
+    {"ProgressPaceInSeconds",
+     {.arguments = {"--progress-every", "1.5"},
+      .exitStatus = BadUsage,
+      .errors = {"--progress-every \"1.5\" is not a number"}}},
     {"NegativeSeed",
      {.arguments = {"--seed", "-1"},
       .exitStatus = BadUsage,
@@ -239,7 +247,8 @@ const NamedCase<ValidatorRow> validatorCases[] = {
       .output = {"usage: halvane-validate ", "\n  MODULE ", "\n  -h,--help ", "\n  --module PATH ",
                  "\n  --check NAME[,NAME...]\n", "\n  --list ", "\n  --seed N ", "\n  --steps N ",
                  "\n  --cycles N ", "\n  --quick ", "\n  --thorough ", "\n  --json ",
-                 "\n  --time-limit SECONDS ", "\n  --in-process ", "\n  --version ",
+                 "\n  --time-limit SECONDS ", "\n  --progress-every MILLISECONDS\n",
+                 "(default 3000, ", "\n  --in-process ", "\n  --version ",
                  "after \"--\" every argument is the\nmodule"}}},
     {"OneCheckWithItsSeed",
      {.arguments = {"--check", "random-sequence", "--steps", "200", "--seed", "7"},
@@ -710,10 +719,11 @@ TEST(ValidatorThroughAPipe, WritesItsFirstLineBeforeTheFirstCheckEnds) {
         << lines.front().arrived.count() << " s, then " << verdict.arrived.count() << " s";
 }
 
-// A check longer than a few seconds tells how far it has come, through a pipe a line every few
-// seconds with its count: here cycles, which takes about 6 s natively with 15,000 rounds.
+// A long check tells how far it has come, through a pipe a line at the pace --progress-every
+// sets, with its count. The pace is tiny beside the work: 15,000 cycles take from about 1 s to
+// 20 s, about 20 to 400 times the pace, so every run has progress lines to show, however fast.
 struct ProgressRow {
-    std::vector<std::string> arguments;  // besides the check and its rounds
+    std::vector<std::string> arguments;  // besides the check, its rounds and the pace
     bool json;
 };
 
@@ -726,18 +736,24 @@ class ValidatorProgress : public ::testing::TestWithParam<NamedCase<ProgressRow>
 
 TEST_P(ValidatorProgress, ComesThroughAPipeEveryFewSeconds) {
     constexpr unsigned long long Rounds = 15000;
-    constexpr double FirstAfterSeconds = 3;  // the pace --help states
-    std::vector<std::string> arguments{"--check", "cycles", "--cycles", std::to_string(Rounds),
+    constexpr int PaceMilliseconds = 50;
+    constexpr double PaceSeconds = PaceMilliseconds / 1000.0;
+    constexpr double Rounding = 0.01;  // the seconds are shown with two decimals
+    std::vector<std::string> arguments{"--check",          "cycles",
+                                       "--cycles",         std::to_string(Rounds),
+                                       "--progress-every", std::to_string(PaceMilliseconds),
                                        halvaneModulePath()};
     arguments.insert(arguments.end(), GetParam().row.arguments.begin(),
                      GetParam().row.arguments.end());
     const std::vector<TimedLine> lines = runValidatorTimed(arguments);
     ASSERT_GE(lines.size(), 3u);
 
-    std::vector<std::pair<unsigned long long, double>> counts;  // done, when it arrived
+    // done, and the seconds since the check's start that the line gives
+    std::vector<std::pair<unsigned long long, double>> counts;
     for (const TimedLine& line : lines) {
         unsigned long long done = 0;
         unsigned long long total = 0;
+        double seconds = 0;
         if (GetParam().row.json) {
             const std::optional<JsonObject> object = parseJsonObject(line.text);
             ASSERT_TRUE(object) << line.text;
@@ -746,24 +762,34 @@ TEST_P(ValidatorProgress, ComesThroughAPipeEveryFewSeconds) {
             EXPECT_TRUE((*object)["left"].is_number()) << line.text;
             done = object->value("done", 0ull);
             total = object->value("total", 0ull);
-        } else if (std::sscanf(line.text.c_str(), "progress cycles: %llu of %llu,", &done,
-                               &total) != 2) {
+            seconds = object->value("seconds", 0.0);
+        } else if (std::sscanf(line.text.c_str(), "progress cycles: %llu of %llu, %lf s so far",
+                               &done, &total, &seconds) != 3) {
             continue;
         } else {
             EXPECT_NE(line.text.find(" s left"), std::string::npos) << line.text;
         }
         EXPECT_EQ(total, Rounds) << line.text;
-        counts.emplace_back(done, line.arrived.count());
+        counts.emplace_back(done, seconds);
     }
-    ASSERT_FALSE(counts.empty()) << lines.back().text;
-    EXPECT_GE(counts.front().second - lines.front().arrived.count(), FirstAfterSeconds - 0.5);
+    // The check's process reports at the pace it was given: at the default one of 3 s, this
+    // run would show no line, or a few.
+    ASSERT_GE(counts.size(), 2u) << lines.back().text;
+    EXPECT_GE(counts.front().second, PaceSeconds - Rounding);
     for (std::size_t i = 1; i < counts.size(); ++i) {
         EXPECT_GT(counts[i].first, counts[i - 1].first);
-        EXPECT_GE(counts[i].second - counts[i - 1].second, FirstAfterSeconds - 0.5);
+        // In process, the seconds are those the pace is kept by; relayed, they are when the
+        // validator read the line, which may come late.
+        if (GetParam().row.json) {
+            EXPECT_GE(counts[i].second - counts[i - 1].second, PaceSeconds - Rounding);
+        }
     }
-    EXPECT_LT(counts.back().first, Rounds);
+    EXPECT_LE(counts.back().first, Rounds);
     // All before the verdict, which ends the check.
-    EXPECT_LT(counts.back().second, lines[lines.size() - 2].arrived.count());
+    const std::string& verdict = lines[lines.size() - 2].text;
+    EXPECT_NE(verdict.find(GetParam().row.json ? "\"verdict\": \"pass\"" : "pass cycles ("),
+              std::string::npos)
+        << verdict;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ValidatorProgress, ::testing::ValuesIn(progressCases), CaseName{});

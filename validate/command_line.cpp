@@ -54,6 +54,7 @@ struct GivenValues {
     std::string steps;
     std::string cycles;
     std::string timeLimit;
+    std::string progressEvery;
     std::vector<std::string> checks;
     bool quick = false;
     bool thorough = false;
@@ -76,15 +77,15 @@ std::string footerText(const std::vector<std::string>& checkNames,
                       std::string(17 - std::min<std::size_t>(16, checkNames[i].size()), ' ') +
                       limits[i] + "\n";
     }
-    const auto seconds = [](double value) { return std::to_string(static_cast<int>(value)); };
+    const std::string pace = std::to_string(DefaultProgressMilliseconds / 1000);
     return "An option's value follows it or an \"=\" (--seed=7); after \"--\" every argument is "
            "the\n"
            "module, one whose name starts with \"-\" too.\n\n"
            "A check that runs longer than " +
-           seconds(ProgressAfterSeconds) +
-           " s tells how far it has come: through a pipe\n"
-           "a line every " +
-           seconds(ProgressLineSeconds) +
+           pace +
+           " s (--progress-every) tells how far it has come:\n"
+           "through a pipe a line every " +
+           pace +
            " s, on a terminal its count and the time left in place.\n\n"
            "Time limits, from the start of a check's process to its verdict:\n" +
            limitLines +
@@ -137,6 +138,10 @@ void describeOptions(CLI::App& app, CommandLine& line, GivenValues& given,
                    "each check's time limit, in place of its own below\n(from 1 to " +
                        std::to_string(MostSeconds) + ")")
         ->type_name("SECONDS");
+    app.add_option("--progress-every", given.progressEvery,
+                   "the first progress line's delay, and the pace of the lines after it\n" +
+                       rangeText(DefaultProgressMilliseconds, 1, MostProgressMilliseconds))
+        ->type_name("MILLISECONDS");
     app.add_flag("--in-process", line.inProcess,
                  "every check in this process, one after the other, with no time\n"
                  "limit: for a debugger; a crash or a hang of the plugin is the run's");
@@ -184,6 +189,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
     const std::optional<std::uint64_t> cycles =
         numberOf("--cycles", given.cycles, LeastCycles, MostCycles);
     line.timeLimit = numberOf("--time-limit", given.timeLimit, 1, MostSeconds);
+    line.progressMilliseconds =
+        numberOf("--progress-every", given.progressEvery, 1, MostProgressMilliseconds)
+            .value_or(DefaultProgressMilliseconds);
     if (given.quick && given.thorough) {
         throw UsageError(std::string(QuickLevel.option) + " and " + ThoroughLevel.option +
                          " cannot both be given");

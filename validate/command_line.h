@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "command_line_rules.h"
+#include "report.h"
 
 namespace validate {
 
@@ -33,12 +34,14 @@ struct CommandLine {
     std::vector<std::string> checks;         // in the order given, each once; empty for all
     bool inProcess = false;                  // the checks in this process, not each in a child
     std::optional<std::uint64_t> timeLimit;  // seconds, in place of each check's own
+    std::uint64_t progressMilliseconds = DefaultProgressMilliseconds;  // the progress lines' pace
 };
 
 // The range each number may take; every value is written in decimal digits only.
 inline constexpr std::uint64_t MostSteps = 1000000000;
 inline constexpr std::uint64_t MostCycles = 1000000000;
 inline constexpr std::uint64_t MostSeconds = 1000000;
+inline constexpr std::uint64_t MostProgressMilliseconds = 1000 * MostSeconds;
 
 // `arguments` without the program's name. Throws UsageError, which names the option and what is
 // wrong with it. `checkNames` are the names --check accepts.

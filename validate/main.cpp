@@ -95,6 +95,8 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
                                              std::to_string(settings.steps),
                                              "--cycles",
                                              std::to_string(settings.cycles),
+                                             "--progress-every",
+                                             std::to_string(line.progressMilliseconds),
                                              "--module",
                                              settings.modulePath};
     const auto start = std::chrono::steady_clock::now();
@@ -159,7 +161,8 @@ int main(int argc, char** argv) {
     settings.cycles = line.cycles;
     if (!isPluginModule(settings.modulePath, out, line.json)) return finished(out, NoPluginModule);
 
-    validate::Report report(out, line.json, isatty(STDOUT_FILENO) == 1);
+    validate::Report report(out, line.json, isatty(STDOUT_FILENO) == 1,
+                            static_cast<double>(line.progressMilliseconds) / 1000);
     report.header(settings);
     const std::vector<std::string> chosen = line.checks.empty() ? checkNames() : line.checks;
     int passed = 0;

@@ -123,7 +123,7 @@ void Report::header(const Settings& settings) {
 
 void Report::verdict(const std::string& check, const Outcome& outcome, double seconds,
                      const Settings& settings, std::optional<std::uint64_t> limitSeconds) {
-    nextProgress_ = ProgressAfterSeconds;
+    nextProgress_ = paceSeconds_;
     const std::string replay = replayCommand(check, settings, limitSeconds);
     if (!json_) {
         out_.line(verdictLine(check, outcome, seconds, replay));
@@ -141,7 +141,7 @@ void Report::other(const std::string& text) {
 
 void Report::progress(const std::string& check, ProgressCount count, double seconds) {
     if (seconds < nextProgress_) return;
-    nextProgress_ = seconds + (terminal_ ? ProgressStatusSeconds : ProgressLineSeconds);
+    nextProgress_ = seconds + (terminal_ ? ProgressStatusSeconds : paceSeconds_);
     show(check, count, seconds);
 }
 

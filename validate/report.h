@@ -26,10 +26,10 @@ private:
     bool statusShown_ = false;
 };
 
-// How often a long check's progress is shown: first after ProgressAfterSeconds, then every
-// ProgressLineSeconds through a pipe or in JSON, every ProgressStatusSeconds on a terminal.
-inline constexpr double ProgressAfterSeconds = 3;
-inline constexpr double ProgressLineSeconds = 3;
+// How often a long check's progress is shown through a pipe or in JSON: first after the pace
+// (--progress-every, DefaultProgressMilliseconds unless given), then at that pace. On a terminal
+// the status line is rewritten every ProgressStatusSeconds after the first.
+inline constexpr std::uint64_t DefaultProgressMilliseconds = 3000;
 inline constexpr double ProgressStatusSeconds = 0.5;
 
 // "progress NAME: DONE of TOTAL, ...": the line through a pipe, which a check's process also
@@ -58,8 +58,13 @@ std::string summaryLine(int passed, int failed);
 class Report {
 public:
     // `terminal`: standard output is a terminal, where progress is one line rewritten in place.
-    Report(Output& out, bool json, bool terminal)
-        : out_(out), json_(json), terminal_(terminal && !json) {}
+    // `paceSeconds`: the delay of the first progress report and the pace of the lines after it.
+    Report(Output& out, bool json, bool terminal, double paceSeconds)
+        : out_(out),
+          json_(json),
+          terminal_(terminal && !json),
+          paceSeconds_(paceSeconds),
+          nextProgress_(paceSeconds) {}
 
     void header(const Settings& settings);
     // `limitSeconds`: the time limit the check ran under, none in this process.
@@ -79,7 +84,8 @@ private:
     Output& out_;
     bool json_;
     bool terminal_;
-    double nextProgress_ = ProgressAfterSeconds;
+    double paceSeconds_;
+    double nextProgress_;
 };
 
 }  // namespace validate
