@@ -374,6 +374,11 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
       .arguments = {"--check", "cycles"},
       .check = nullptr,
       .reason = "{module} exports \"exports\" that is no registration record of 64 bytes"}},
+    {"ExportsTooLarge",
+     {.fixture = "large_exports",
+      .arguments = {"--check", "cycles"},
+      .check = nullptr,
+      .reason = "{module} exports \"exports\" that is no registration record of 64 bytes"}},
 };
 
 class FaultyPlugins : public ::testing::TestWithParam<NamedCase<FaultyPluginRow>> {};
