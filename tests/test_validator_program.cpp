@@ -786,3 +786,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, ValidatorEndedBySignal,
                          ::testing::ValuesIn(endingSignalCases), CaseName{});
 
 }  // namespace
+
+namespace {
+
+// With --json every line of standard output is JSON, whatever the plugin prints there: from a
+// check's process it is shown as output, in the validator's own process it goes to standard error.
+class ValidatorJsonWithAPluginThatPrints : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ValidatorJsonWithAPluginThatPrints, KeepsEveryLineJson) {
+    std::vector<std::string> arguments{"--json", "--seed", "5", "--check", "faults", "--quick",
+                                       "--module", fixtureModulePath("prints_in_onload")};
+    if (GetParam()) arguments.push_back("--in-process");
+    const ValidatorRun run = runValidator(arguments);
+    ASSERT_FALSE(run.output.empty()) << run.errors;
+    for (const std::string& line : linesOf(run.output)) EXPECT_TRUE(parseJsonObject(line)) << line;
+    EXPECT_NE((run.output + run.errors).find("the faulty plugin speaks"), std::string::npos)
+        << run.output << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Processes, ValidatorJsonWithAPluginThatPrints, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& where) {
+                             return where.param ? "InProcess" : "InAChildProcess";
+                         });
+
+}  // namespace
