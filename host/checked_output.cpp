@@ -50,7 +50,9 @@ protected:
         }
         return traits_type::not_eof(c);
     }
-    int sync() override { return writeOut() ? 0 : -1; }
+    int sync() override {
+        return writeOut() ? 0 : -1;
+    }
 
 private:
     // Writes what is buffered; false once any write has failed.

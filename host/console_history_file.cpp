@@ -42,7 +42,8 @@ private:
 class FileBeside {
 public:
     explicit FileBeside(const std::string& path)
-        : name_(path + ".XXXXXX"), number_(mkostemp(name_.data(), O_CLOEXEC)),
+        : name_(path + ".XXXXXX"),
+          number_(mkostemp(name_.data(), O_CLOEXEC)),
           created_(number_ >= 0) {}
     ~FileBeside() {
         if (number_ >= 0) close(number_);

@@ -145,8 +145,8 @@ struct UnkeptHistoryCase {
 
 bool writeVictim(const fs::path& victim) {
     std::ofstream(victim) << "precious\n";
-    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
     return true;
 }
 
@@ -168,7 +168,8 @@ TEST_P(UnkeptHistory, TheSessionHasAHistoryOfItsOwnAndThePathStaysAsItWas) {
     const std::string notKept = "cannot keep the console's history in " + historyFile().string() +
                                 ": " + c.reason + "; it lasts for this session only";
     std::size_t said = 0;
-    for (const std::string& object : objectsOf(run)) said += object.find(notKept) != std::string::npos;
+    for (const std::string& object : objectsOf(run))
+        said += object.find(notKept) != std::string::npos;
     EXPECT_EQ(said, 1u) << run.output;
     EXPECT_EQ(descriptionOf(historyFile()), historyBefore);
     EXPECT_EQ(descriptionOf(victim), victimBefore);
@@ -177,36 +178,32 @@ TEST_P(UnkeptHistory, TheSessionHasAHistoryOfItsOwnAndThePathStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, UnkeptHistory,
     ::testing::Values(
-        NamedCase<UnkeptHistoryCase>{
-            "ALinkToAFile",
-            {[](const fs::path& history, const fs::path& victim) {
-                 fs::create_symlink(victim, history);
-                 return writeVictim(victim);
-             },
-             "it is a link"}},
-        NamedCase<UnkeptHistoryCase>{
-            "ALinkToADevice",
-            {[](const fs::path& history, const fs::path& victim) {
-                 // Only a node of the test's own: never one of the system.
-                 if (geteuid() != 0) return false;
-                 fs::rename(nullDevice(victim.parent_path()), victim);
-                 fs::create_symlink(victim, history);
-                 return true;
-             },
-             "it is a link"}},
-        NamedCase<UnkeptHistoryCase>{
-            "ALinkToAFifo",
-            {[](const fs::path& history, const fs::path& victim) {
-                 fs::create_symlink(victim, history);
-                 return mkfifo(victim.c_str(), 0644) == 0;
-             },
-             "it is a link"}},
-        NamedCase<UnkeptHistoryCase>{
-            "AFifo",
-            {[](const fs::path& history, const fs::path&) {
-                 return mkfifo(history.c_str(), 0644) == 0;
-             },
-             "it is not a regular file"}},
+        NamedCase<UnkeptHistoryCase>{"ALinkToAFile",
+                                     {[](const fs::path& history, const fs::path& victim) {
+                                          fs::create_symlink(victim, history);
+                                          return writeVictim(victim);
+                                      },
+                                      "it is a link"}},
+        NamedCase<UnkeptHistoryCase>{"ALinkToADevice",
+                                     {[](const fs::path& history, const fs::path& victim) {
+                                          // Only a node of the test's own: never one of the system.
+                                          if (geteuid() != 0) return false;
+                                          fs::rename(nullDevice(victim.parent_path()), victim);
+                                          fs::create_symlink(victim, history);
+                                          return true;
+                                      },
+                                      "it is a link"}},
+        NamedCase<UnkeptHistoryCase>{"ALinkToAFifo",
+                                     {[](const fs::path& history, const fs::path& victim) {
+                                          fs::create_symlink(victim, history);
+                                          return mkfifo(victim.c_str(), 0644) == 0;
+                                      },
+                                      "it is a link"}},
+        NamedCase<UnkeptHistoryCase>{"AFifo",
+                                     {[](const fs::path& history, const fs::path&) {
+                                          return mkfifo(history.c_str(), 0644) == 0;
+                                      },
+                                      "it is not a regular file"}},
         NamedCase<UnkeptHistoryCase>{
             "AFileOfAnotherKind",
             {[](const fs::path& history, const fs::path&) { return writeVictim(history); },

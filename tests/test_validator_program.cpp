@@ -727,11 +727,8 @@ struct EndingSignalRow {
 };
 
 const NamedCase<EndingSignalRow> endingSignalCases[] = {
-    {"Terminate", {SIGTERM, true}},
-    {"HangUp", {SIGHUP, true}},
-    {"Interrupt", {SIGINT, true}},
-    {"BrokenPipe", {SIGPIPE, true}},
-    {"Kill", {SIGKILL, false}},
+    {"Terminate", {SIGTERM, true}},  {"HangUp", {SIGHUP, true}}, {"Interrupt", {SIGINT, true}},
+    {"BrokenPipe", {SIGPIPE, true}}, {"Kill", {SIGKILL, false}},
 };
 
 class ValidatorEndedBySignal : public ::testing::TestWithParam<NamedCase<EndingSignalRow>> {};
@@ -745,8 +742,8 @@ TEST_P(ValidatorEndedBySignal, EndsTheCheckProcessFirst) {
     fs::create_directories(folder);
     const std::string program = besideTests(HALVANE_VALIDATOR_FILE);
     const std::string module = fixtureModulePath("loops_in_onload");
-    std::vector<const char*> argv{program.c_str(), "--module",    module.c_str(), "--check",
-                                  "bad-input",     "--time-limit", "100",         nullptr};
+    std::vector<const char*> argv{program.c_str(), "--module",     module.c_str(), "--check",
+                                  "bad-input",     "--time-limit", "100",          nullptr};
     const std::string outputPath = (folder / "output.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -782,8 +779,8 @@ TEST_P(ValidatorEndedBySignal, EndsTheCheckProcessFirst) {
     fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ValidatorEndedBySignal,
-                         ::testing::ValuesIn(endingSignalCases), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Signals, ValidatorEndedBySignal, ::testing::ValuesIn(endingSignalCases),
+                         CaseName{});
 
 }  // namespace
 
@@ -794,8 +791,9 @@ namespace {
 class ValidatorJsonWithAPluginThatPrints : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ValidatorJsonWithAPluginThatPrints, KeepsEveryLineJson) {
-    std::vector<std::string> arguments{"--json", "--seed", "5", "--check", "faults", "--quick",
-                                       "--module", fixtureModulePath("prints_in_onload")};
+    std::vector<std::string> arguments{
+        "--json", "--seed",  "5",        "--check",
+        "faults", "--quick", "--module", fixtureModulePath("prints_in_onload")};
     if (GetParam()) arguments.push_back("--in-process");
     const ValidatorRun run = runValidator(arguments);
     ASSERT_FALSE(run.output.empty()) << run.errors;

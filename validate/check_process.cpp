@@ -118,9 +118,9 @@ private:
             leftOut_ += size + 1;
         } else {
             shown_ += pending_.size();
-            line_(cutBytes_ == 0 ? pending_
-                                 : pending_ + " (line cut: " + std::to_string(cutBytes_) +
-                                       " more bytes)");
+            line_(cutBytes_ == 0
+                      ? pending_
+                      : pending_ + " (line cut: " + std::to_string(cutBytes_) + " more bytes)");
         }
         pending_.clear();
         cutBytes_ = 0;
@@ -217,7 +217,8 @@ ChildCheck runCheckInChild(const std::vector<std::string>& arguments, const std:
     if (child < 0) {
         close(out[0]);
         close(own[0]);
-        result.trouble = std::string("cannot start the check's process: ") + std::strerror(forkError);
+        result.trouble =
+            std::string("cannot start the check's process: ") + std::strerror(forkError);
         return result;
     }
     runningCheck.store(child);
