@@ -18,6 +18,8 @@ namespace {
 
 // The first line of every history file editline writes.
 constexpr std::string_view HistoryMark = "_HiStOrY_V2_\n";
+// Far more than the console's thousand lines take; a larger file is none of its own.
+constexpr off_t MostHistoryFileBytes = off_t{4} << 20;
 
 std::string reasonOf(int error) {
     return std::strerror(error);
@@ -88,6 +90,8 @@ std::string loadHistoryFile(History* history, const std::string& path) {
     struct stat status {};
     if (fstat(file.get(), &status) != 0) return reasonOf(errno);
     if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+    if (status.st_size > MostHistoryFileBytes)
+        return "it holds more than " + std::to_string(MostHistoryFileBytes) + " bytes";
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -95,6 +99,8 @@ std::string loadHistoryFile(History* history, const std::string& path) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return reasonOf(errno);
         if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > MostHistoryFileBytes)
+            return "it holds more than " + std::to_string(MostHistoryFileBytes) + " bytes";
         text.append(buffer, static_cast<std::size_t>(got));
     }
     if (text.compare(0, HistoryMark.size(), HistoryMark) != 0) return "it is not a history file";
