@@ -2,9 +2,6 @@
 // settings file and Tab completion, that reports a typo and goes on.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +18,11 @@
 #include "support/json_output.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
+
+#if !defined(_WIN32)
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
 
 namespace {
 
@@ -143,6 +145,24 @@ struct UnkeptHistoryCase {
     std::string reason;
 };
 
+// A FIFO at `path`; false where the system has none.
+bool makeFifo(const fs::path& path) {
+#if defined(_WIN32)
+    (void)path;
+    return false;
+#else
+    return mkfifo(path.c_str(), 0644) == 0;
+#endif
+}
+
+bool runsAsRoot() {
+#if defined(_WIN32)
+    return false;
+#else
+    return geteuid() == 0;
+#endif
+}
+
 bool writeVictim(const fs::path& victim) {
     std::ofstream(victim) << "precious\n";
     fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -187,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase<UnkeptHistoryCase>{"ALinkToADevice",
                                      {[](const fs::path& history, const fs::path& victim) {
                                           // Only a node of the test's own: never one of the system.
-                                          if (geteuid() != 0) return false;
+                                          if (!runsAsRoot()) return false;
                                           fs::rename(nullDevice(victim.parent_path()), victim);
                                           fs::create_symlink(victim, history);
                                           return true;
@@ -196,14 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase<UnkeptHistoryCase>{"ALinkToAFifo",
                                      {[](const fs::path& history, const fs::path& victim) {
                                           fs::create_symlink(victim, history);
-                                          return mkfifo(victim.c_str(), 0644) == 0;
+                                          return makeFifo(victim);
                                       },
                                       "it is a link"}},
-        NamedCase<UnkeptHistoryCase>{"AFifo",
-                                     {[](const fs::path& history, const fs::path&) {
-                                          return mkfifo(history.c_str(), 0644) == 0;
-                                      },
-                                      "it is not a regular file"}},
+        NamedCase<UnkeptHistoryCase>{
+            "AFifo",
+            {[](const fs::path& history, const fs::path&) { return makeFifo(history); },
+             "it is not a regular file"}},
         NamedCase<UnkeptHistoryCase>{
             "AFileOfAnotherKind",
             {[](const fs::path& history, const fs::path&) { return writeVictim(history); },
