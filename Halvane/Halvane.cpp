@@ -247,7 +247,7 @@ void deleteMe() {
     released.reset();
 }
 
-const BakkesMod::Plugin::PluginRecord exports = {
+PLUGIN_RECORD_UNPADDED const BakkesMod::Plugin::PluginRecord exports = {
     BakkesMod::Plugin::PluginApiVersion,
     0,
     __FILE__,

@@ -17,6 +17,10 @@ public:
     CheckedOutput& operator=(const CheckedOutput&) = delete;
 
     std::ostream& stream() { return stream_; }
+    // From now on the program's lines go through a copy of standard output, and standard output
+    // itself is standard error, so that what others in the process print there (the plugin) never
+    // comes between them. Nothing changes when no copy can be made.
+    void keepApart();
     // Writes out what is buffered; then why the output is lost, or nullopt when all of it went.
     std::optional<std::string> finish();
 

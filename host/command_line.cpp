@@ -10,6 +10,7 @@
 #include "host_commands.h"
 #include "pluginsdk/host/native_path.h"
 #include "script_input.h"
+#include "whole_file.h"
 
 #if defined(_WIN32)
 #  include <windows.h>
@@ -121,6 +122,10 @@ HostOptions parseCommandLine(int argc, const char* const argv[]) {
     if (const auto module = path("--module", given.module, false))
         options.modulePath = asFilePath(*module);
     options.configPath = path("--config", given.config, false);
+    // A settings file is read and replaced whole; a descriptor (a log, a terminal) is neither.
+    if (options.configPath && namesADescriptor(*options.configPath))
+        throw UsageError("--config " + echoed(*options.configPath) +
+                         " names an open descriptor, not a settings file");
     options.screenshotPath = path("--screenshot", given.screenshot, true);
     if (app.count("--hover") > 0) options.hoverLabel = given.hover;
     if (app.count("SCRIPT") > 0 && given.script != StandardStreamName)

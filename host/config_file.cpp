@@ -148,6 +148,11 @@ void saveConfig(const std::string& path, const ConfigValues& values,
     if (now.state == FileContents::State::Unreadable)
         throw FileError("cannot read " + target + ": " + now.reason);
     const std::string merged = mergedConfig(now.bytes, values, changed);
+    // A file past the limit would be refused at the next start, and every setting in it lost.
+    if (merged.size() > MostSettingsFileBytes)
+        throw FileError(target + " would hold " + std::to_string(merged.size()) +
+                        " bytes, more than the " + std::to_string(MostSettingsFileBytes) +
+                        " a settings file may hold");
     FileReplacement replacement(target);
     replacement.write(merged.data(), merged.size());
     replacement.commit();

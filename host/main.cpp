@@ -80,7 +80,8 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
     return settingsKept ? Success : SettingsNotKept;
 }
 
-int runProgram(int argc, char* argv[], const StandardStreams& streams, std::ostream& out) {
+int runProgram(int argc, char* argv[], const StandardStreams& streams, CheckedOutput& output) {
+    std::ostream& out = output.stream();
     HostOptions options;
     try {
         const std::vector<std::string> arguments = programArguments(argc, argv);
@@ -100,6 +101,8 @@ int runProgram(int argc, char* argv[], const StandardStreams& streams, std::ostr
         out << "halvane-host " << HostVersion << "\n";
         return Success;
     }
+    // Every line of standard output is JSON, whatever the plugin prints.
+    if (options.json) output.keepApart();
     return play(options, streams, out);
 }
 
@@ -110,7 +113,7 @@ int main(int argc, char* argv[]) {
     deferTerminationDuringSaves();
     reportCrashes();
     CheckedOutput output(streams.outputClosed);
-    const int status = runProgram(argc, argv, streams, output.stream());
+    const int status = runProgram(argc, argv, streams, output);
     if (const std::optional<std::string> failure = output.finish()) {
         std::cerr << "halvane-host: cannot write the output: " << *failure << std::endl;
         return Failure;

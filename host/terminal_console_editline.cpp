@@ -6,13 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <system_error>
 
 #include "console_completion.h"
-#include "pluginsdk/host/native_path.h"
+#include "console_history_file.h"
 #include "printable_text.h"
 #include "script_input.h"
 #include "terminal_console.h"
@@ -107,22 +105,22 @@ unsigned char complete(EditLine* line, int) {
     return CC_REDISPLAY;
 }
 
-// Adds a line that holds a command to the history, and keeps the history in its file; a file
-// that cannot be written is reported once.
+// Says once that the history cannot be kept in its file, which it leaves alone from then on.
+void historyNotKept(Editor& editor, const std::string& reason) {
+    editor.historyFailed = true;
+    editor.host.log().error("cannot keep the console's history in " + *editor.historyPath + ": " +
+                            reason + "; it lasts for this session only");
+}
+
+// Adds a line that holds a command to the history, and keeps the history in its file.
 void remember(Editor& editor, const std::string& text) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) return;
     HistEvent event;
     history(editor.history.get(), &event, H_ENTER, text.c_str());
     if (!editor.historyPath || editor.historyFailed) return;
-    const std::filesystem::path path = pluginsdk::pathFromUtf8(*editor.historyPath);
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    errno = 0;
-    if (history(editor.history.get(), &event, H_SAVE, editor.historyPath->c_str()) >= 0) return;
-    const int reason = errno;
-    editor.historyFailed = true;
-    editor.host.log().error("cannot keep the console's history in " + *editor.historyPath +
-                            (reason ? std::string(": ") + std::strerror(reason) : ""));
+    if (const std::string reason = saveHistoryFile(editor.history.get(), *editor.historyPath);
+        !reason.empty())
+        historyNotKept(editor, reason);
 }
 
 // Shows that the line was dropped, and leaves the cursor at the start of the next one.
@@ -173,9 +171,11 @@ bool setUp(Editor& editor) {
     HistEvent event;
     history(editor.history.get(), &event, H_SETSIZE, HistoryLines);
     history(editor.history.get(), &event, H_SETUNIQUE, 1);
-    // A history file that does not exist yet is an empty history.
-    if (editor.historyPath)
-        history(editor.history.get(), &event, H_LOAD, editor.historyPath->c_str());
+    if (editor.historyPath) {
+        if (const std::string reason = loadHistoryFile(editor.history.get(), *editor.historyPath);
+            !reason.empty())
+            historyNotKept(editor, reason);
+    }
     EditLine* line = editor.line.get();
     el_set(line, EL_CLIENTDATA, &editor);
     el_set(line, EL_EDITOR, "emacs");

@@ -111,6 +111,15 @@ bool namesAnOpenFile(const fs::path& path) {
 
 }  // namespace
 
+bool namesADescriptor(const std::string& path) {
+#if defined(_WIN32)
+    (void)path;
+    return false;
+#else
+    return descriptorNamed(path).has_value();
+#endif
+}
+
 std::string linkTarget(const std::string& path) {
     fs::path at = pathFromUtf8(path);
     for (int links = 0;; ++links) {

@@ -29,6 +29,10 @@ struct FileContents {
 // Windows either.
 FileContents readWholeFile(const std::string& path, std::size_t mostBytes);
 
+// Whether `path` is a name of an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N), which
+// stands for whatever the descriptor is, not for a file. Never on Windows.
+bool namesADescriptor(const std::string& path);
+
 // The file that `path` names in the end, symbolic links followed. A name of an open descriptor
 // (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is not followed: it stands for the descriptor, not
 // for a file to replace. Throws FileError.

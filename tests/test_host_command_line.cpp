@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
+#include "command_line_rules.h"
 #include "support/host_program.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
@@ -152,5 +154,35 @@ TEST_P(HostCommandLine, IsReadByTheProgramsRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostCommandLine, ::testing::ValuesIn(commandLineCases), CaseName{});
+
+}  // namespace
+
+namespace {
+
+// A name of an open descriptor is refused as the settings file before anything is opened: it would
+// be written through, into whatever the descriptor is. The picture may go to one.
+class DescriptorAsSettingsFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DescriptorAsSettingsFile, IsRefused) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no names of open descriptors";
+#endif
+    const std::string name = GetParam();
+    const char* const config[] = {"halvane-host", "--config", name.c_str(), "match.txt"};
+    try {
+        parseCommandLine(4, config);
+        ADD_FAILURE() << name << " was taken as a settings file";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "--config " + name + " names an open descriptor, not a settings file");
+    }
+    const char* const picture[] = {"halvane-host", "--no-config", "--screenshot", name.c_str(),
+                                   "match.txt"};
+    EXPECT_EQ(parseCommandLine(5, picture).screenshotPath, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DescriptorAsSettingsFile,
+                         ::testing::Values("/dev/stdout", "/dev/stderr", "/dev/fd/1",
+                                           "/proc/self/fd/1", "/dev//stdout"));
 
 }  // namespace

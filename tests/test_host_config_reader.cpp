@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -230,6 +231,27 @@ TEST_F(HostConfigFiles, AFileOfTheMostBytesAllowedIsReadAndALargerOneIsNot) {
     EXPECT_TRUE(contents.entries.empty());
     EXPECT_THROW(saveConfig(config.string(), {{"onKickOff", "0"}}, {"onKickOff"}), FileError);
     EXPECT_EQ(fs::file_size(config), MostSettingsFileBytes + 1);
+}
+
+// A save is refused when what it would write is past the limit that reading holds to, so that no
+// save leaves a file that the next start refuses.
+TEST_F(HostConfigFiles, ASaveThatWouldPassTheMostBytesAllowedIsRefused) {
+    const fs::path config = dir / "config.cfg";
+    std::string text(MostSettingsFileBytes, '#');
+    text[text.size() - 1] = '\n';
+    std::ofstream(config, std::ios::binary) << text;
+    ASSERT_TRUE(readConfig(config.string()).readable);
+    try {
+        saveConfig(config.string(), {{"onKickOff", "1"}}, {"onKickOff"});
+        ADD_FAILURE() << "the save passed the limit";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(std::to_string(MostSettingsFileBytes)),
+                  std::string::npos)
+            << error.what();
+    }
+    std::ifstream file(config, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"config.cfg", "config.cfg.lock"}));
 }
 
 // The id of a process that has ended.

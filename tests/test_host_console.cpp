@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -12,10 +13,16 @@
 
 #include "host_commands.h"
 #include "module_version.h"
+#include "support/device_nodes.h"
 #include "support/host_terminal.h"
 #include "support/json_output.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
+
+#if !defined(_WIN32)
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
 
 namespace {
 
@@ -162,6 +169,113 @@ TEST_F(Console, ASettingsFileNamedLikeAHistoryKeepsItsOwnFile) {
     ASSERT_EQ(history.size(), 3u) << ::testing::PrintToString(history);
     EXPECT_NE(history[2].find("online"), std::string::npos) << history[2];
 }
+
+// What a path is, without following a link: its kind, its permissions, what a link names and what
+// a regular file holds.
+std::string descriptionOf(const fs::path& path) {
+    const fs::file_status status = fs::symlink_status(path);
+    std::string text = std::to_string(static_cast<int>(status.type())) + " " +
+                       std::to_string(static_cast<unsigned>(status.permissions()));
+    if (fs::is_symlink(status)) text += " -> " + fs::read_symlink(path).string();
+    if (fs::is_regular_file(status)) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream content;
+        content << file.rdbuf();
+        text += " " + content.str();
+    }
+    return text;
+}
+
+// A history path that is no history file of the program's own, and the file beside it that a link
+// there names. `make` makes both and returns false where it cannot on this machine.
+struct UnkeptHistoryCase {
+    std::function<bool(const fs::path& history, const fs::path& victim)> make;
+    std::string reason;
+};
+
+// A FIFO at `path`; false where the system has none.
+bool makeFifo(const fs::path& path) {
+#if defined(_WIN32)
+    (void)path;
+    return false;
+#else
+    return mkfifo(path.c_str(), 0644) == 0;
+#endif
+}
+
+bool runsAsRoot() {
+#if defined(_WIN32)
+    return false;
+#else
+    return geteuid() == 0;
+#endif
+}
+
+bool writeVictim(const fs::path& victim) {
+    std::ofstream(victim) << "precious\n";
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    return true;
+}
+
+class UnkeptHistory : public Console,
+                      public ::testing::WithParamInterface<NamedCase<UnkeptHistoryCase>> {};
+
+// The console comes to its prompt, says once that the history is not kept, keeps one for the
+// session, and leaves the path and what a link there names as they were.
+TEST_P(UnkeptHistory, TheSessionHasAHistoryOfItsOwnAndThePathStaysAsItWas) {
+    const UnkeptHistoryCase& c = GetParam().row;
+    fs::create_directories(historyFile().parent_path());
+    const fs::path victim = root_ / "victim";
+    if (!c.make(historyFile(), victim)) GTEST_SKIP() << "no device node of the test's own here";
+    const std::string historyBefore = descriptionOf(historyFile());
+    const std::string victimBefore = descriptionOf(victim);
+
+    const ProgramRun run = session({"--json"}, {"online on\n", UpArrow + "\n"});
+    EXPECT_TRUE(holds(objectsOf(run), "online 2 true")) << run.output;
+    const std::string notKept = "cannot keep the console's history in " + historyFile().string() +
+                                ": " + c.reason + "; it lasts for this session only";
+    std::size_t said = 0;
+    for (const std::string& object : objectsOf(run))
+        said += object.find(notKept) != std::string::npos;
+    EXPECT_EQ(said, 1u) << run.output;
+    EXPECT_EQ(descriptionOf(historyFile()), historyBefore);
+    EXPECT_EQ(descriptionOf(victim), victimBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnkeptHistory,
+    ::testing::Values(
+        NamedCase<UnkeptHistoryCase>{"ALinkToAFile",
+                                     {[](const fs::path& history, const fs::path& victim) {
+                                          fs::create_symlink(victim, history);
+                                          return writeVictim(victim);
+                                      },
+                                      "it is a link"}},
+        NamedCase<UnkeptHistoryCase>{"ALinkToADevice",
+                                     {[](const fs::path& history, const fs::path& victim) {
+                                          // Only a node of the test's own: never one of the system.
+                                          if (!runsAsRoot()) return false;
+                                          fs::rename(nullDevice(victim.parent_path()), victim);
+                                          fs::create_symlink(victim, history);
+                                          return true;
+                                      },
+                                      "it is a link"}},
+        NamedCase<UnkeptHistoryCase>{"ALinkToAFifo",
+                                     {[](const fs::path& history, const fs::path& victim) {
+                                          fs::create_symlink(victim, history);
+                                          return makeFifo(victim);
+                                      },
+                                      "it is a link"}},
+        NamedCase<UnkeptHistoryCase>{
+            "AFifo",
+            {[](const fs::path& history, const fs::path&) { return makeFifo(history); },
+             "it is not a regular file"}},
+        NamedCase<UnkeptHistoryCase>{
+            "AFileOfAnotherKind",
+            {[](const fs::path& history, const fs::path&) { return writeVictim(history); },
+             "it is not a history file"}}),
+    CaseName());
 
 struct CompletionCase {
     std::vector<std::string> keys;  // each typed once the program waits for a line

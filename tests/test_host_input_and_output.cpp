@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "script_input.h"
 #include "support/device_nodes.h"
 #include "support/host_program.h"
+#include "support/json_output.h"
 #include "support/module_files.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
@@ -221,6 +223,29 @@ TEST(HostProgramScript, ALineOfTheMostBytesAllowedIsRead) {
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "cvar Halvane_Mode = 2"),
               run.lines.end())
         << ::testing::PrintToString(run.lines);
+}
+
+// With --json every line of standard output is JSON, whatever the plugin prints there; what it
+// prints goes to standard error.
+TEST(HostProgramJson, ThePluginsPrintsStayOffStandardOutput) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the module that prints is built for POSIX systems";
+#endif
+    const fs::path dir = testFolder("halvane-host-plugin-prints");
+    fs::create_directories(dir);
+    const std::string script = scriptIn(dir, "faultyValue 1\n");
+    HostRunOptions options;
+    options.errorsPath = (dir / "errors.txt").string();
+    const ProgramRun run = runHostProgram(
+        {"--json", "--no-config", "--module", fixtureModulePath("prints_in_onload"), script},
+        options);
+    std::ifstream errorsFile(dir / "errors.txt");
+    const std::string errors((std::istreambuf_iterator<char>(errorsFile)), {});
+    fs::remove_all(dir);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_FALSE(run.lines.empty());
+    for (const std::string& line : run.lines) EXPECT_TRUE(parseJsonObject(line)) << line;
+    EXPECT_NE(errors.find("the faulty plugin speaks"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // halvane-validate as its users run it: its command line, its exit status and where it speaks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host_version.h"
@@ -19,6 +25,8 @@
 #include "support/test_folder.h"
 #include "support/named_case.h"
 #include "support/validator_program.h"
+
+extern char** environ;
 
 namespace {
 
@@ -400,6 +408,18 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
       .arguments = {"--check", "faults"},
       .check = "faults",
       .reason = "exit status 7 after its verdict"}},
+    // The plugin's output takes its time limit and no more, and is shown cut.
+    {"FloodsItsOutput",
+     {.fixture = "floods_in_onload",
+      .arguments = {"--check", "faults", "--quick", "--time-limit", "1"},
+      .check = "faults",
+      .reason = "no verdict within its time limit of 1 s; the check's process was killed"}},
+    // A process the plugin started that lives on, holding the plugin's output, holds up nothing.
+    {"StartsAHelperThatOutlivesIt",
+     {.fixture = "starts_a_helper",
+      .arguments = {"--check", "faults", "--quick", "--time-limit", "3"},
+      .check = "faults",
+      .reason = "unexpected error: the faulty plugin refuses to load"}},
     {"CrashesInDrawSettingsPage",
      {.fixture = "crashes_in_page",
       .arguments = {"--check", "threads", "--steps", "1000"},
@@ -407,6 +427,11 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
       .reason = "the check's process was killed by signal 6"}},
     {"ExportsTooSmall",
      {.fixture = "small_exports",
+      .arguments = {"--check", "cycles"},
+      .check = nullptr,
+      .reason = "{module} exports \"exports\" that is no registration record of 64 bytes"}},
+    {"ExportsTooLarge",
+     {.fixture = "large_exports",
       .arguments = {"--check", "cycles"},
       .check = nullptr,
       .reason = "{module} exports \"exports\" that is no registration record of 64 bytes"}},
@@ -420,6 +445,11 @@ TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
     std::vector<std::string> arguments{"--module", module, "--seed", FaultySeed};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const ValidatorRun run = runValidator(arguments);
+    // A helper process a plugin started says who it is; it is ended here.
+    if (const std::size_t at = run.errors.find("helper process "); at != std::string::npos)
+        kill(std::stoi(run.errors.substr(at + std::string("helper process ").size())), SIGKILL);
+    // Whatever the plugin prints, what is shown of it is bounded.
+    EXPECT_LT(run.output.size(), 64u * 1024u);
     std::string reason = c.reason;
     if (const std::size_t at = reason.find("{module}"); at != std::string::npos)
         reason.replace(at, std::string("{module}").size(), module);
@@ -441,7 +471,8 @@ TEST_P(FaultyPlugins, GiveOneClearFailedCheckOrOneRefusal) {
     ASSERT_EQ(verdicts.size(), 1u) << run.output;
     const std::string& verdict = verdicts.front();
     EXPECT_EQ(verdict.rfind("fail " + std::string(c.check) + " (", 0), 0u) << verdict;
-    EXPECT_NE(verdict.find(reason), std::string::npos) << verdict;
+    // The reason is the verdict's own, not what a killed check's process had printed.
+    EXPECT_LT(verdict.find(reason), verdict.find(" (it had printed: ")) << verdict;
     EXPECT_NE(verdict.find("[replay: halvane-validate --seed " + std::string(FaultySeed) + " "),
               std::string::npos)
         << verdict;
@@ -828,3 +859,129 @@ TEST_P(LostOutput, IsReportedWithExitStatus1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, LostOutput, ::testing::ValuesIn(lostOutputCases), CaseName{});
+
+namespace {
+
+// The processes whose parent is `parent`, as /proc tells.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // "pid (name) state parent ...", where the name may hold anything.
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) continue;
+        char state = 0;
+        int parentId = 0;
+        if (std::sscanf(stat.c_str() + nameEnd + 1, " %c %d", &state, &parentId) == 2 &&
+            parentId == parent)
+            children.push_back(static_cast<pid_t>(std::stoi(stat)));
+    }
+    return children;
+}
+
+// The process has ended: it is gone, or a zombie its parent has yet to collect.
+bool ended(pid_t process) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return true;
+    char state = 0;
+    return std::sscanf(stat.c_str() + nameEnd + 1, " %c", &state) == 1 &&
+           (state == 'Z' || state == 'X');
+}
+
+constexpr auto LongestWait = std::chrono::seconds(30);
+
+struct EndingSignalRow {
+    int signal;
+    // The validator collects its check's process before it ends; a SIGKILL leaves that to the
+    // system, which ends the check's process as soon as the validator is gone.
+    bool collected;
+};
+
+const NamedCase<EndingSignalRow> endingSignalCases[] = {
+    {"Terminate", {SIGTERM, true}},  {"HangUp", {SIGHUP, true}}, {"Interrupt", {SIGINT, true}},
+    {"BrokenPipe", {SIGPIPE, true}}, {"Kill", {SIGKILL, false}},
+};
+
+class ValidatorEndedBySignal : public ::testing::TestWithParam<NamedCase<EndingSignalRow>> {};
+
+// A validator ended by a signal while its check loops ends that check's process, then itself by
+// the same signal.
+TEST_P(ValidatorEndedBySignal, EndsTheCheckProcessFirst) {
+    const EndingSignalRow& row = GetParam().row;
+    const fs::path folder = testFolder(std::string("halvane-validate-signal-") + GetParam().name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string program = besideTests(HALVANE_VALIDATOR_FILE);
+    const std::string module = fixtureModulePath("loops_in_onload");
+    std::vector<const char*> argv{program.c_str(), "--module",     module.c_str(), "--check",
+                                  "bad-input",     "--time-limit", "100",          nullptr};
+    const std::string outputPath = (folder / "output.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t validator = 0;
+    ASSERT_EQ(posix_spawn(&validator, program.c_str(), &actions, nullptr,
+                          const_cast<char* const*>(argv.data()), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    std::vector<pid_t> checks;
+    for (const auto deadline = std::chrono::steady_clock::now() + LongestWait;
+         checks.empty() && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        checks = childrenOf(validator);
+    }
+    kill(validator, row.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(validator, &status, 0), validator);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status;
+    ASSERT_EQ(checks.size(), 1u);
+    const pid_t check = checks.front();
+    if (!row.collected) {
+        for (const auto deadline = std::chrono::steady_clock::now() + LongestWait;
+             !ended(check) && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const bool checkEnded = ended(check);
+    if (!checkEnded) kill(check, SIGKILL);
+    EXPECT_TRUE(checkEnded) << "the check's process " << check << " outlived its validator";
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ValidatorEndedBySignal, ::testing::ValuesIn(endingSignalCases),
+                         CaseName{});
+
+}  // namespace
+
+namespace {
+
+// With --json every line of standard output is JSON, whatever the plugin prints there: from a
+// check's process it is shown as output, in the validator's own process it goes to standard error.
+class ValidatorJsonWithAPluginThatPrints : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ValidatorJsonWithAPluginThatPrints, KeepsEveryLineJson) {
+    std::vector<std::string> arguments{
+        "--json", "--seed",  "5",        "--check",
+        "faults", "--quick", "--module", fixtureModulePath("prints_in_onload")};
+    if (GetParam()) arguments.push_back("--in-process");
+    const ValidatorRun run = runValidator(arguments);
+    ASSERT_FALSE(run.output.empty()) << run.errors;
+    for (const std::string& line : linesOf(run.output)) EXPECT_TRUE(parseJsonObject(line)) << line;
+    EXPECT_NE((run.output + run.errors).find("the faulty plugin speaks"), std::string::npos)
+        << run.output << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Processes, ValidatorJsonWithAPluginThatPrints, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& where) {
+                             return where.param ? "InProcess" : "InAChildProcess";
+                         });
+
+}  // namespace

@@ -1,5 +1,6 @@
 // halvane-validate: loads a plugin module the way the mod host does and runs named checks on it,
 // each in a child process of its own unless --in-process says otherwise.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -85,7 +86,8 @@ validate::Outcome runHere(const validate::NamedCheck& check, validate::Settings 
 // The check in a child process: this program with --in-process, the same settings, that check.
 // The verdict is the child's, or a failure saying how the child ended without one.
 validate::Outcome runInChild(const validate::NamedCheck& check, const validate::Settings& settings,
-                             std::uint64_t limit, validate::Report& report, double& seconds) {
+                             std::uint64_t limit, std::uint64_t progressMilliseconds,
+                             validate::Report& report, double& seconds) {
     const std::vector<std::string> arguments{"--in-process",
                                              "--check",
                                              check.name,
@@ -96,12 +98,12 @@ validate::Outcome runInChild(const validate::NamedCheck& check, const validate::
                                              "--cycles",
                                              std::to_string(settings.cycles),
                                              "--progress-every",
-                                             std::to_string(line.progressMilliseconds),
+                                             std::to_string(progressMilliseconds),
                                              "--module",
                                              settings.modulePath};
     const auto start = std::chrono::steady_clock::now();
     const validate::ChildCheck child =
-        validate::runCheckInChild(arguments, check.name, limit, [&](const std::string& text) {
+        validate::runCheckInChild(arguments, check.name, limit, {}, [&](const std::string& text) {
             if (const auto count = validate::progressOf(text, check.name)) {
                 report.relayProgress(check.name, *count, secondsSince(start));
             } else {
@@ -120,6 +122,25 @@ const validate::NamedCheck& checkNamed(const std::string& name) {
     throw std::logic_error("no check is named " + name);
 }
 
+// The stream of the program's own lines. In a check's process, the one its validator gave it. With
+// --json, a copy of standard output, and standard output itself becomes standard error, so that
+// what the plugin prints there never comes between the JSON lines.
+std::FILE* ownStream(const validate::CommandLine& line) {
+    if (line.inProcess) {
+        if (std::FILE* given = validate::checkProcessStream()) return given;
+    }
+    if (!line.json) return stdout;
+    const int copy = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (copy < 0) return stdout;
+    std::FILE* stream = fdopen(copy, "w");
+    if (!stream) {
+        close(copy);
+        return stdout;
+    }
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    return stream;
+}
+
 int finished(validate::Output& out, int status) {
     const std::string problem = out.problem();
     if (problem.empty()) return status;
@@ -130,7 +151,6 @@ int finished(validate::Output& out, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    validate::Output out;
     validate::CommandLine line;
     try {
         line = validate::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
@@ -139,6 +159,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "halvane-validate: %s\nTry halvane-validate --help.\n", error.what());
         return BadUsage;
     }
+    std::FILE* const stream = ownStream(line);
+    validate::Output out(stream);
     if (line.help) {
         std::string usage = validate::usageText(checkNames(), limitTexts());
         usage.pop_back();
@@ -161,8 +183,9 @@ int main(int argc, char** argv) {
     settings.cycles = line.cycles;
     if (!isPluginModule(settings.modulePath, out, line.json)) return finished(out, NoPluginModule);
 
-    validate::Report report(out, line.json, isatty(STDOUT_FILENO) == 1,
+    validate::Report report(out, line.json, isatty(fileno(stream)) == 1,
                             static_cast<double>(line.progressMilliseconds) / 1000);
+    if (!line.inProcess) validate::endChecksWithTheProgram();
     report.header(settings);
     const std::vector<std::string> chosen = line.checks.empty() ? checkNames() : line.checks;
     int passed = 0;
@@ -177,7 +200,7 @@ int main(int argc, char** argv) {
         } else {
             limit =
                 line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
-            outcome = runInChild(check, settings, *limit, report, seconds);
+            outcome = runInChild(check, settings, *limit, line.progressMilliseconds, report, seconds);
         }
         report.verdict(check.name, outcome, seconds, settings, limit);
         ++(outcome.passed ? passed : failed);

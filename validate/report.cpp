@@ -27,11 +27,11 @@ void Output::status(const std::string& text) {
 }
 
 void Output::write(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) failed(errno);
+    if (std::fputs(text.c_str(), stream_) < 0 || std::fflush(stream_) != 0) failed(errno);
 }
 
 std::string Output::problem() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) failed(errno);
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) failed(errno);
     return problem_;
 }
 

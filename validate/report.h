@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace validate {
 // record of the first write that failed.
 class Output {
 public:
+    explicit Output(std::FILE* stream) : stream_(stream) {}
     void line(const std::string& text);
     // On a terminal: `text` in place of the line being written, until the next line replaces it.
     void status(const std::string& text);
@@ -22,6 +24,7 @@ public:
 private:
     void write(const std::string& text);
     void failed(int error);
+    std::FILE* stream_;
     std::string problem_;
     bool statusShown_ = false;
 };

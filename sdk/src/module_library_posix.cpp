@@ -31,7 +31,7 @@ bool ModuleLibrary::holdsDataObject(const void* address, std::size_t size) const
     if (!dladdr1(address, &info, &found, RTLD_DL_SYMENT) || !found) return false;
     const auto* entry = static_cast<const ElfW(Sym)*>(found);
     return info.dli_saddr == address && ELF64_ST_TYPE(entry->st_info) == STT_OBJECT &&
-           entry->st_size >= size;
+           entry->st_size == size;
 }
 
 }  // namespace pluginsdk

@@ -12,6 +12,19 @@ inline constexpr std::int32_t PluginKindStandard = 1;
 // The name under which a module exports its PluginRecord.
 inline constexpr const char* PluginRecordSymbol = "exports";
 
+}  // namespace BakkesMod::Plugin
+
+// PLUGIN_RECORD_UNPADDED: on the definition of a module's record, so that its symbol records its 64
+// bytes. clang's address sanitizer would pad it with a red zone and record the padded size; g++'s
+// records a global's own size, and warns on the attribute for a variable.
+#if defined(__clang__)
+#  define PLUGIN_RECORD_UNPADDED __attribute__((no_sanitize("address")))
+#else
+#  define PLUGIN_RECORD_UNPADDED
+#endif
+
+namespace BakkesMod::Plugin {
+
 // [load thread] Returns the address of the module's std::shared_ptr<BakkesModPlugin> owner, which
 // holds the one plugin object; the same address on every call. The module owns that owner: the
 // caller copies it and never frees it.

@@ -31,9 +31,9 @@ public:
     // the module exports no such name.
     void* symbol(const char* name) const;
     // [any thread] True when `address`, an exported name's address in this module, starts a data
-    // object of at least `size` bytes: one whose symbol records that type and such a size (ELF;
-    // clang's address sanitizer pads a global's recorded size with its red zone), or `size` bytes
-    // that lie within one section of data that is not code (PE, whose exports record no sizes).
+    // object of `size` bytes: one whose symbol records that type and exactly that size (ELF), or
+    // `size` bytes that lie within one section of data that is not code (PE, whose exports record
+    // no sizes).
     bool holdsDataObject(const void* address, std::size_t size) const;
     const std::string& path() const { return path_; }  // [any thread]
 
