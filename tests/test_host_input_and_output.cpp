@@ -197,7 +197,7 @@ TEST_P(HostProgramCrash, IsOneLineNamingTheCallThenTheSameEnd) {
     if (PosixSystem && !Sanitized) {
         EXPECT_EQ(run.exitStatus, 128 + c.signal);
     }
-    fs::remove_all(dir);
+    removeTestFolder(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
