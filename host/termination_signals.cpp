@@ -34,9 +34,10 @@ std::atomic<int> deferredSignal{0};
 // While InterruptsAtThePrompt lives: the thread waiting at the prompt, set before the flag, and
 // whether a SIGINT came.
 std::atomic<bool> interruptsAtThePrompt{false};
-pthread_t promptThread{};
+std::atomic<pthread_t> promptThread{};
 std::atomic<bool> interruptCame{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<pthread_t>::is_always_lock_free);
 
 // The signal's own default action, so that the program ends as the signal says.
 void endBy(int signal) {
@@ -49,7 +50,8 @@ extern "C" void onTerminationSignal(int signal) {
         interruptCame.store(true);
         // A signal sent to the process may reach any of its threads; the one at the prompt gets
         // it too, so that its read ends.
-        if (!pthread_equal(pthread_self(), promptThread)) pthread_kill(promptThread, signal);
+        const pthread_t prompt = promptThread.load();
+        if (!pthread_equal(pthread_self(), prompt)) pthread_kill(prompt, signal);
         return;
     }
     deferredSignal.store(signal);
@@ -107,7 +109,7 @@ SaveUnderWay::~SaveUnderWay() {
 #if !defined(_WIN32)
 InterruptsAtThePrompt::InterruptsAtThePrompt() {
     if (!handlerTakesInterrupts()) return;
-    promptThread = pthread_self();
+    promptThread.store(pthread_self());
     interruptCame.store(false);
     interruptsAtThePrompt.store(true);
     const struct sigaction action = handlerAction(false);
