@@ -123,7 +123,9 @@ TEST_P(SpelledOtherwise, SaysOnceWhichOfTheHostsNamesItCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SpelledOtherwise,
-                         ::testing::Values("const", "namespace", "struct", "combination"),
+                         ::testing::Values("const", "namespace", "struct", "combination",
+                                           "texts", "callables", "parameters", "flags",
+                                           "passing_combination"),
                          [](const auto& row) { return std::string(row.param); });
 
 TEST(HostSpellings, TheModulesOwnNamesNeedNoWordAboutOtherNames) {
