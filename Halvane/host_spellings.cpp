@@ -44,16 +44,16 @@ template <class T, unsigned Passing>
 using Passed = HostPassing::Passed<T, Passing>;
 
 // The parameters of the operations that a host may pass otherwise, under a passing.
-#define HOST_REGISTER_CVAR_PARAMETERS(P)                                                    \
-    Passed<Text, P>, Passed<Text, P>, Passed<Text, P>, Passed<bool, P>, Passed<bool, P>, float, \
-        Passed<bool, P>, float, Passed<bool, P>
+#define HOST_REGISTER_CVAR_PARAMETERS(P)                                                      \
+  Passed<Text, P>, Passed<Text, P>, Passed<Text, P>, Passed<bool, P>, Passed<bool, P>, float, \
+      Passed<bool, P>, float, Passed<bool, P>
 #define HOST_GET_CVAR_PARAMETERS(P) Passed<Text, P>
 #define HOST_ADD_ON_VALUE_CHANGED_PARAMETERS(P) Passed<ValueChanged, P>
 #define HOST_HOOK_EVENT_POST_PARAMETERS(P) Passed<Text, P>, Passed<EventPosted, P>
 // A member as a host's SDK may declare it, const and not.
 #define HOST_BOTH(result, name, parameters) \
-    result name(parameters);                \
-    result name(parameters) const;
+  result name(parameters);                  \
+  result name(parameters) const;
 
 HOST_CVAR_KEY CVarWrapper {
 public:
@@ -123,10 +123,10 @@ void referBoth(Result (Class::*plain)(Parameters...),
 }  // namespace
 
 // The function that refers to an operation's spellings under one passing.
-#define HOST_REFER(function, role, Class, result, member, P)                              \
-    void function() {                                                                     \
-        referBoth<Class, result, HOST_##role##_PARAMETERS(P)>(&Class::member, &Class::member); \
-    }
+#define HOST_REFER(function, role, Class, result, member, P)                               \
+  void function() {                                                                        \
+    referBoth<Class, result, HOST_##role##_PARAMETERS(P)>(&Class::member, &Class::member); \
+  }
 
 extern "C" {
 HOST_REFER(halvane_spells_REGISTER_CVAR, REGISTER_CVAR, CVarManagerWrapper, CVarWrapper,

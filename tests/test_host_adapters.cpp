@@ -76,8 +76,8 @@ public:
     void registerCvar() {
         const auto call = throughAdapters<Passing>(&CVarManagerWrapper::registerCvar);
         for (int at = 0; at < Calls; ++at) {
-            const CVarWrapper variable =
-                ((*manager_).*call)(Name, "1", "another text", true, false, 0.0f, false, 0.0f, false);
+            const CVarWrapper variable = ((*manager_).*call)(Name, "1", "another text", true, false,
+                                                             0.0f, false, 0.0f, false);
             ASSERT_TRUE(variable) << Passing;
         }
         // The name was taken: the texts and flags the first registration gave stay.
