@@ -138,6 +138,7 @@ TEST_P(SpelledOtherwise, SaysOnceWhichOfTheHostsNamesItCalls) {
         ++adapted;
     }
     EXPECT_EQ(adapted, GetParam().adapted) << said[0];
+    RecordProperty("said", said[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SpelledOtherwise,
