@@ -141,6 +141,40 @@ TEST_P(SpelledOtherwise, SaysOnceWhichOfTheHostsNamesItCalls) {
     RecordProperty("said", said[0]);
 }
 
+// How many of the loaded module's import slots lead into the module itself, to an adapter, rather
+// than into the host's library.
+std::size_t slotsIntoTheModule(HMODULE module) {
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
+    const BYTE* end = base + headers->OptionalHeader.SizeOfImage;
+    std::size_t count = 0;
+    for (const auto* imports =
+             reinterpret_cast<const IMAGE_DELAYLOAD_DESCRIPTOR*>(base + directory.VirtualAddress);
+         imports->DllNameRVA != 0; ++imports) {
+        for (const auto* slot =
+                 reinterpret_cast<const ULONGLONG*>(base + imports->ImportAddressTableRVA);
+             *slot != 0; ++slot) {
+            const auto* target = reinterpret_cast<const BYTE*>(*slot);
+            if (target >= base && target < end) ++count;
+        }
+    }
+    return count;
+}
+
+// Under MSVC's rules a text or a callable goes by address whether by value or by const&, so a call
+// that skipped the adapter would mostly seem to work; what shows is where the module's slots lead.
+TEST_P(SpelledOtherwise, CallsAHostThatPassesOtherwiseThroughAnAdapterOnly) {
+    pluginsdk::PluginHost host;
+    host.load(spellingModule(GetParam().row));
+    const HMODULE module = GetModuleHandleA(spellingModule(GetParam().row).c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(slotsIntoTheModule(module), GetParam().adapted);
+    host.unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, SpelledOtherwise,
                          ::testing::Values(Spelling{"const", 0}, Spelling{"namespace", 0},
                                            Spelling{"struct", 0}, Spelling{"combination", 0},
