@@ -2,7 +2,8 @@
 
 // The host operations as this host's pluginsdk.dll provides them. A module that delay-loads the
 // host's SDK library (the Windows build) finds each operation there under the name it was built
-// with or under another spelling of the same call; a module whose host operations the system's
+// with, under another spelling of the same call, or under a spelling that passes the arguments
+// otherwise, which it calls through an adapter; a module whose host operations the system's
 // loader links (the ELF build) has nothing to find.
 namespace HostBinding {
 

@@ -1,7 +1,8 @@
 // The module delay-loads pluginsdk.dll. Before the first registration, onLoad finds every host
 // operation in the host's library: under the name the module was built with, else under another
-// spelling that calls the same code in the same registers (host_spellings.inc, from the
-// compiler). Each import slot then holds what was found, so that no call looks anything up.
+// spelling that calls the same code in the same registers, else under a spelling that passes the
+// arguments otherwise (host_spellings.inc, from the compiler). Each import slot then holds what
+// was found, or the adapter to it (host_adapters.h), so that no call looks anything up.
 #include <windows.h>
 
 #include <cstddef>
@@ -10,14 +11,33 @@
 #include <string>
 #include <string_view>
 
+#include "host_adapters.h"
 #include "host_binding.h"
 #include "host_binding_pe.h"
+#include "pluginsdk/cvar.h"
+#include "pluginsdk/game.h"
 
 namespace {
 
+// The module's own member for each host operation that a host may pass otherwise.
+struct OwnMembers {
+    using REGISTER_CVAR = decltype(&CVarManagerWrapper::registerCvar);
+    using GET_CVAR = decltype(&CVarManagerWrapper::getCvar);
+    using ADD_ON_VALUE_CHANGED = decltype(&CVarWrapper::addOnValueChanged);
+    using HOOK_EVENT_POST = decltype(&GameWrapper::HookEventPost);
+};
+
+// An operation's spellings under one passing of its arguments.
+struct HostPassingGroup {
+    unsigned passing;
+    const char* const* spellings;
+    std::size_t count;
+    HostPassing::Install adapter;  // null where the operation has one passing only
+};
+
 struct HostOperation {
     const char* text;  // as a player reads it
-    const char* const* spellings;
+    const HostPassingGroup* groups;
     std::size_t count;
 };
 
@@ -26,6 +46,7 @@ struct HostOperation {
 constexpr char HostLibrary[] = "pluginsdk.dll";
 constexpr char FailurePrefix[] = "Halvane cannot run with this host: its pluginsdk.dll lacks ";
 constexpr char OtherSpellingsPrefix[] = "Halvane calls this host's operations by other names: ";
+constexpr char AdaptedSuffix[] = " through an adapter";
 
 }  // namespace
 
@@ -56,14 +77,57 @@ const IMAGE_DELAYLOAD_DESCRIPTOR* hostImports() {
     return nullptr;
 }
 
-// The operation that has `name` among its spellings, or null.
-const HostOperation* operationSpelled(std::string_view name) {
+// The operation that has `name` among its spellings, and the group that holds it.
+struct Spelled {
+    const HostOperation* operation = nullptr;
+    const HostPassingGroup* own = nullptr;
+};
+
+Spelled operationSpelled(std::string_view name) {
     for (const HostOperation& operation : HostOperations) {
-        for (std::size_t at = 0; at < operation.count; ++at) {
-            if (name == operation.spellings[at]) return &operation;
+        for (std::size_t group = 0; group < operation.count; ++group) {
+            const HostPassingGroup& spellings = operation.groups[group];
+            for (std::size_t at = 0; at < spellings.count; ++at) {
+                if (name == spellings.spellings[at]) return {&operation, &spellings};
+            }
         }
     }
-    return nullptr;
+    return {};
+}
+
+// What the host has of an operation, and under which name.
+struct Found {
+    FARPROC entry = nullptr;  // what the import slot gets
+    const char* name = nullptr;
+    bool adapted = false;
+};
+
+// Looks the operation up under its own group's spellings, `own` first, then under every other
+// group's, through that group's adapter; `tried` gets every name looked up.
+Found find(HMODULE library, const char* own, const Spelled& spelled, std::string& tried) {
+    tried = own;
+    if (FARPROC entry = library ? GetProcAddress(library, own) : nullptr) return {entry, own};
+    if (!spelled.operation) return {};
+    auto lookUp = [&](const HostPassingGroup& group) -> Found {
+        for (std::size_t at = 0; at < group.count; ++at) {
+            const char* spelling = group.spellings[at];
+            if (std::strcmp(spelling, own) == 0) continue;
+            tried += ", ";
+            tried += spelling;
+            if (FARPROC entry = library ? GetProcAddress(library, spelling) : nullptr) {
+                if (&group == spelled.own) return {entry, spelling};
+                return {group.adapter(entry), spelling, true};
+            }
+        }
+        return {};
+    };
+    if (Found found = lookUp(*spelled.own); found.entry) return found;
+    for (std::size_t group = 0; group < spelled.operation->count; ++group) {
+        const HostPassingGroup& other = spelled.operation->groups[group];
+        if (&other == spelled.own) continue;
+        if (Found found = lookUp(other); found.entry) return found;
+    }
+    return {};
 }
 
 struct Binding {
@@ -97,25 +161,17 @@ Binding bind() {
         const char* own = reinterpret_cast<const char*>(
             atRva<const IMAGE_IMPORT_BY_NAME>(static_cast<DWORD>(names[at].u1.AddressOfData))
                 ->Name);
-        const HostOperation* operation = operationSpelled(own);
-        FARPROC found = library ? GetProcAddress(library, own) : nullptr;
-        const char* foundAs = own;
-        std::string tried = own;
-        for (std::size_t other = 0; operation && !found && other < operation->count; ++other) {
-            const char* spelling = operation->spellings[other];
-            if (std::strcmp(spelling, own) == 0) continue;
-            tried += ", ";
-            tried += spelling;
-            found = library ? GetProcAddress(library, spelling) : nullptr;
-            foundAs = spelling;
-        }
-        const std::string text = operation ? operation->text : own;
-        if (!found) {
+        const Spelled spelled = operationSpelled(own);
+        std::string tried;
+        const Found found = find(library, own, spelled, tried);
+        const std::string text = spelled.operation ? spelled.operation->text : own;
+        if (!found.entry) {
             missing += (missing.empty() ? "" : "; ") + text + " (tried " + tried + ")";
-        } else if (foundAs != own) {
-            others += (others.empty() ? "" : "; ") + text + " as " + foundAs;
+        } else if (found.name != own) {
+            others += (others.empty() ? "" : "; ") + text + " as " + found.name +
+                      (found.adapted ? AdaptedSuffix : "");
         }
-        slots[at] = found;
+        slots[at] = found.entry;
     }
 
     binding.complete = missing.empty();

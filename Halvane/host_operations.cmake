@@ -33,6 +33,7 @@ set(HALVANE_HOST_OPERATION_TEXTS
     GET_INT_VALUE CVarWrapper::getIntValue
     GET_BOOL_VALUE CVarWrapper::getBoolValue
     SET_VALUE CVarWrapper::setValue
+    COPY CVarWrapper::CVarWrapper
     RELEASE CVarWrapper::~CVarWrapper
     TRUTH_TEST "CVarWrapper::operator bool"
     HOOK_EVENT_POST GameWrapper::HookEventPost

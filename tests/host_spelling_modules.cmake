@@ -1,5 +1,6 @@
 # Halvane as built against other host SDKs: the module's own sources, compiled against the stand-in
-# headers of fixtures/host_spellings/ in one spelling each, linked against an import library that
+# headers of fixtures/host_spellings/ in one spelling each (some of which pass arguments otherwise,
+# met through the module's adapters), linked against an import library that
 # names what that spelling imports, and run against the one reference pluginsdk.dll, whose
 # spellings are the module's own. Each is HOST_SPELLINGS_DIR/ROW/Halvane.dll.
 include(${PROJECT_SOURCE_DIR}/Halvane/host_spellings.cmake)
@@ -61,4 +62,12 @@ halvane_spelling_module(namespace ${product_spellings_dir} HOST_SPELLING_NAMESPA
 halvane_spelling_module(struct ${product_spellings_dir} HOST_SPELLING_STRUCT=1)
 halvane_spelling_module(combination ${product_spellings_dir}
                         HOST_SPELLING_NAMESPACE=1 HOST_SPELLING_CONST=1 HOST_SPELLING_STRUCT=1)
+halvane_spelling_module(texts ${product_spellings_dir} HOST_SPELLING_TEXT_REFERENCE=1)
+halvane_spelling_module(callables ${product_spellings_dir} HOST_SPELLING_CALLABLE_REFERENCE=1)
+halvane_spelling_module(parameters ${product_spellings_dir} HOST_SPELLING_PARAMETER_REFERENCE=1)
+halvane_spelling_module(flags ${product_spellings_dir} HOST_SPELLING_FLAGS_INT=1)
+halvane_spelling_module(passing_combination ${product_spellings_dir}
+                        HOST_SPELLING_NAMESPACE=1 HOST_SPELLING_TEXT_REFERENCE=1
+                        HOST_SPELLING_CALLABLE_REFERENCE=1 HOST_SPELLING_PARAMETER_REFERENCE=1
+                        HOST_SPELLING_FLAGS_INT=1)
 halvane_spelling_module(missing ${HOST_SPELLINGS_DIR}/missing-table IsInOnlineGame=IsInOnlineMatch)

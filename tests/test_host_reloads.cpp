@@ -12,6 +12,7 @@
 #include <tlhelp32.h>
 
 #include "support/module_files.h"
+#include "support/private_memory.h"
 
 namespace {
 
@@ -163,18 +164,6 @@ DWORD handleCountOf(HANDLE process) {
         if (handles->entries[at].process == owner) ++count;
     }
     return count;
-}
-
-// The private memory committed in the process: its heaps' pages among it.
-SIZE_T committedPrivateBytesOf(HANDLE process) {
-    SIZE_T total = 0;
-    MEMORY_BASIC_INFORMATION region{};
-    for (const BYTE* at = nullptr;
-         VirtualQueryEx(process, at, &region, sizeof(region)) == sizeof(region);
-         at = static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
-    }
-    return total;
 }
 
 struct Footprint {

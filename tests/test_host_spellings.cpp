@@ -1,13 +1,16 @@
 // Halvane as built against host SDKs that spell the host operations otherwise (const members, the
-// wrappers in a namespace, CVarWrapper a struct, all at once), each run against the one reference
-// pluginsdk.dll: the module finds every operation under the host's own name and behaves as it does
-// against its own SDK. A module whose host lacks an operation in every spelling says so from
+// wrappers in a namespace, CVarWrapper a struct, all at once) or pass their arguments otherwise
+// (texts, callables or the callables' parameters by const&, flags as int, all at once with the
+// namespace), each run against the one reference pluginsdk.dll: the module finds every operation
+// under the host's own name, through an adapter where the host passes otherwise, and behaves as it
+// does against its own SDK. A module whose host lacks an operation in every spelling says so from
 // onLoad, registers nothing, draws nothing and unloads cleanly.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -90,13 +93,22 @@ std::string reloadScript() {
     return script.string();
 }
 
-class SpelledOtherwise : public ::testing::TestWithParam<const char*> {};
+constexpr char Adapted[] = " through an adapter";
+
+// A host SDK's spelling: the row of its module, and how many of the operations its host passes
+// otherwise than the module, which the module then meets through an adapter.
+struct Spelling {
+    const char* row;
+    std::size_t adapted;
+};
+
+class SpelledOtherwise : public ::testing::TestWithParam<Spelling> {};
 
 TEST_P(SpelledOtherwise, PlaysTheExampleMatchAsWithTheModulesOwnSdk) {
     const std::string script = HALVANE_EXAMPLES_DIR "/match.txt";
     const std::vector<std::string> own = playedWith("", script);
     ASSERT_EQ(own.back(), "exit status 0");
-    EXPECT_EQ(playedWith(spellingModule(GetParam()), script), own);
+    EXPECT_EQ(playedWith(spellingModule(GetParam().row), script), own);
 }
 
 TEST_P(SpelledOtherwise, ReloadsWithTheModeAClickWrote) {
@@ -105,7 +117,7 @@ TEST_P(SpelledOtherwise, ReloadsWithTheModeAClickWrote) {
     ASSERT_EQ(own.back(), "exit status 0");
     // After the reload the page shows the mode the click wrote before it.
     EXPECT_NE(std::find(own.begin(), own.end(), "widget radio (x) Set Window-Focus"), own.end());
-    EXPECT_EQ(playedWith(spellingModule(GetParam()), script), own);
+    EXPECT_EQ(playedWith(spellingModule(GetParam().row), script), own);
     std::filesystem::remove_all(std::filesystem::path(script).parent_path());
 }
 
@@ -113,18 +125,66 @@ TEST_P(SpelledOtherwise, SaysOnceWhichOfTheHostsNamesItCalls) {
     DebugTexts debug;
     {
         pluginsdk::PluginHost host;
-        host.load(spellingModule(GetParam()));
+        host.load(spellingModule(GetParam().row));
         ASSERT_TRUE(host.console().find("Halvane_Mode"));
         host.unload();
     }
     const std::vector<std::string> said = startingWith(debug.texts(), OtherNamesPrefix);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].back(), '\n');
+    std::size_t adapted = 0;
+    for (std::size_t at = said[0].find(Adapted); at != std::string::npos;
+         at = said[0].find(Adapted, at + 1)) {
+        ++adapted;
+    }
+    EXPECT_EQ(adapted, GetParam().adapted) << said[0];
+    RecordProperty("said", said[0]);
+}
+
+// How many of the loaded module's import slots lead into the module itself, to an adapter, rather
+// than into the host's library.
+std::size_t slotsIntoTheModule(HMODULE module) {
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
+    const BYTE* end = base + headers->OptionalHeader.SizeOfImage;
+    std::size_t count = 0;
+    for (const auto* imports =
+             reinterpret_cast<const IMAGE_DELAYLOAD_DESCRIPTOR*>(base + directory.VirtualAddress);
+         imports->DllNameRVA != 0; ++imports) {
+        for (const auto* slot =
+                 reinterpret_cast<const ULONGLONG*>(base + imports->ImportAddressTableRVA);
+             *slot != 0; ++slot) {
+            const auto* target = reinterpret_cast<const BYTE*>(*slot);
+            if (target >= base && target < end) ++count;
+        }
+    }
+    return count;
+}
+
+// Under MSVC's rules a text or a callable goes by address whether by value or by const&, so a call
+// that skipped the adapter would mostly seem to work; what shows is where the module's slots lead.
+TEST_P(SpelledOtherwise, CallsAHostThatPassesOtherwiseThroughAnAdapterOnly) {
+    pluginsdk::PluginHost host;
+    host.load(spellingModule(GetParam().row));
+    const HMODULE module = GetModuleHandleA(spellingModule(GetParam().row).c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(slotsIntoTheModule(module), GetParam().adapted);
+    host.unload();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SpelledOtherwise,
-                         ::testing::Values("const", "namespace", "struct", "combination"),
-                         [](const auto& row) { return std::string(row.param); });
+                         ::testing::Values(Spelling{"const", 0}, Spelling{"namespace", 0},
+                                           Spelling{"struct", 0}, Spelling{"combination", 0},
+                                           // registerCvar, getCvar, HookEventPost
+                                           Spelling{"texts", 3},
+                                           // addOnValueChanged, HookEventPost
+                                           Spelling{"callables", 2}, Spelling{"parameters", 2},
+                                           Spelling{"flags", 1},  // registerCvar
+                                           Spelling{"passing_combination", 4}),
+                         [](const auto& row) { return std::string(row.param.row); });
 
 TEST(HostSpellings, TheModulesOwnNamesNeedNoWordAboutOtherNames) {
     DebugTexts debug;
