@@ -7,6 +7,7 @@
 #include "closest_names.h"
 #include "command_error.h"
 #include "match_host.h"
+#include "plugin_shape.h"
 #include "pluginsdk/game_facts.h"
 #include "printable_text.h"
 #include "script_words.h"
@@ -16,12 +17,24 @@ namespace {
 using Arguments = std::vector<ScriptWord>;
 
 const std::map<std::string, const char*>& eventShortNames() {
-    static const std::map<std::string, const char*> names{
-        {"kickoff", GameFacts::KickoffCountdownBegins},
-        {"join", GameFacts::OnlineJoinStarts},
-        {"start", GameFacts::TeamBeginsPlay},
-    };
+    static const std::map<std::string, const char*> names = [] {
+        std::map<std::string, const char*> all;
+        for (const plugin_shape::Moment& moment : plugin_shape::Moments)
+            all.emplace(moment.shortName, moment.event);
+        return all;
+    }();
     return names;
+}
+
+// "fire kickoff|join|start|"FULL EVENT NAME"", the moments in the plugin's order.
+const char* fireSyntax() {
+    static const std::string syntax = [] {
+        std::string text = "fire ";
+        for (const plugin_shape::Moment& moment : plugin_shape::Moments)
+            text += std::string(moment.shortName) + "|";
+        return text + "\"FULL EVENT NAME\"";
+    }();
+    return syntax.c_str();
 }
 
 void setOnline(MatchHost& host, const std::string&, const Arguments& arguments) {
@@ -216,8 +229,7 @@ const std::vector<HostCommand>& hostCommands() {
              host.closeGameWindow();
              host.log().windowClosed();
          }},
-        {"fire", false, "fire kickoff|join|start|\"FULL EVENT NAME\"", "fire one game event", 1,
-         AnyNumber, EventShortName, fire},
+        {"fire", false, fireSyntax(), "fire one game event", 1, AnyNumber, EventShortName, fire},
         {"event", false, "event FULL EVENT NAME", "fire a game event by its full name", 1,
          AnyNumber, Nothing,
          [](MatchHost& host, const std::string&, const Arguments& arguments) {

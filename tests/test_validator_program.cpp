@@ -338,7 +338,7 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
      {.fixture = "throws_in_onunload",
       .arguments = {"--check", "cycles", "--in-process"},
       .check = "cycles",
-      .reason = "round 1: three events gave"}},
+      .reason = "round 1: 3 events gave"}},
     {"LoopsInOnLoad",
      {.fixture = "loops_in_onload",
       .arguments = {"--check", "bad-input", "--time-limit", "2"},
