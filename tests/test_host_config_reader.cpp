@@ -147,12 +147,6 @@ protected:
             names.insert(entry.path().filename().string());
         return names;
     }
-    std::string contentsOf(const fs::path& path) const {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
 
     fs::path dir;
 };
