@@ -10,6 +10,7 @@
 
 #include <tlhelp32.h>
 
+#include "module_file.h"
 #include "support/module_files.h"
 
 namespace {

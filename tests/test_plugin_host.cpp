@@ -16,6 +16,7 @@
 #  include <elf.h>
 #endif
 
+#include "module_file.h"
 #include "plugin_shape.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"

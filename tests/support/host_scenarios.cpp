@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "module_file.h"
 #include "module_version.h"
 #include "support/host_program.h"
 #include "support/json_output.h"
