@@ -5,7 +5,6 @@
 #include "closest_names.h"
 #include "pluginsdk/host/plugin_error.h"
 #include "printable_text.h"
-#include "whole_file.h"
 
 #if defined(HALVANE_HOST_PAGE_PICTURE)
 #  include "page_picture.h"
@@ -30,17 +29,7 @@ void deliverQueuedMessages() {
 
 MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
                      std::string modulePath)
-    : log_(log), configPath_(std::move(configPath)), modulePath_(std::move(modulePath)) {
-    if (configPath_) {
-        ConfigContents contents = readConfig(*configPath_);
-        for (const ConfigProblem& problem : contents.problems)
-            log_.settingsError(*configPath_, problem.line, problem.message);
-        if (!contents.readable) {
-            configWritable_ = false;
-            settingsKept_ = false;
-        }
-        pendingConfig_ = std::move(contents.entries);
-    }
+    : log_(log), settings_(log, std::move(configPath)), modulePath_(std::move(modulePath)) {
     pluginsdk::HostedModule::Options options;
     options.hostWindowTitle = HostWindowTitle;
     options.listener.onlineAsked = [this](bool answer) { log_.onlineAsked(answer); };
@@ -60,11 +49,15 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
 }
 
 MatchHost::~MatchHost() {
+    closeSettingsWindow();
+    gameThread_.call([this] { rig_.reset(); });
+}
+
+void MatchHost::closeSettingsWindow() {
     renderThread_.call([this] {
         page_ = nullptr;
-        settingsWindow_.reset();
+        settingsWindowHost_.reset();
     });
-    gameThread_.call([this] { rig_.reset(); });
 }
 
 void MatchHost::load() {
@@ -82,44 +75,19 @@ void MatchHost::load() {
             pluginsdk::rethrowNamingTheCall("onLoad", modulePath_);
         }
         const BakkesMod::Plugin::PluginRecord& record = *plugins.record();
-        log_.loaded(record.displayName, record.versionText, modulePath_, configPath_);
-        applyAfterLoad(keptByConsole);
+        log_.loaded(record.displayName, record.versionText, modulePath_, settings_.path());
+        settings_.applyAfterLoad(console(), keptByConsole);
         return plugins.settingsWindow();
     });
     if (page) {
         renderThread_.call([&] {
-            settingsWindow_ =
+            settingsWindowHost_ =
                 std::make_unique<pluginsdk::SettingsWindowHost>(page->getDisplayName());
-            settingsWindow_->attach(*page);
+            settingsWindowHost_->attach(*page);
             page_ = page;
         });
     }
-    lastSeen_ = savedValues();
-}
-
-void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& keptByConsole) {
-    std::map<std::string, ConfigEntry> configured;
-    for (ConfigEntry& entry : pendingConfig_) configured[entry.name] = entry;
-    pendingConfig_.clear();
-    for (const pluginsdk::VariableInfo& info : console().list()) {
-        if (auto kept = keptByConsole.find(info.name); kept != keptByConsole.end()) {
-            console().set(info.name, kept->second);
-            configured.erase(info.name);
-            continue;
-        }
-        auto saved = configured.find(info.name);
-        if (saved == configured.end()) continue;
-        const ConfigEntry& entry = saved->second;
-        if (console().set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber) {
-            log_.settingsError(
-                *configPath_, entry.line,
-                "\"" + excerpt(entry.value) + "\" is no number, as " + entry.name + " needs");
-        }
-        configured.erase(saved);
-    }
-    for (const auto& [name, entry] : configured) {
-        log_.settingsError(*configPath_, entry.line, "the plugin has no variable " + excerpt(name));
-    }
+    settings_.remember(console());
 }
 
 void MatchHost::reload() {
@@ -128,10 +96,7 @@ void MatchHost::reload() {
 }
 
 std::optional<std::string> MatchHost::unload() {
-    renderThread_.call([this] {
-        page_ = nullptr;
-        settingsWindow_.reset();
-    });
+    closeSettingsWindow();
     return gameThread_.call([this]() -> std::optional<std::string> {
         const BakkesMod::Plugin::PluginRecord* record = rig_->host().record();
         std::optional<std::string> name;
@@ -232,14 +197,14 @@ void MatchHost::drawPage() {
     report(renderThread_.call([this] {
         // page() first: without a plugin there is no settings window to call.
         BakkesMod::Plugin::PluginSettingsWindow& shown = page();
-        return settingsWindow_->view(shown);
+        return settingsWindowHost_->view(shown);
     }));
 }
 
 CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
                                          const std::string& label) {
     std::vector<std::string> labels;
-    for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets)
+    for (const pluginsdk::PageWidget& widget : settingsWindowHost_->view(shown).widgets)
         labels.push_back(widget.label);
     std::string message = "the page shows no widget labelled \"" + excerpt(label) + "\"";
     if (const std::vector<std::string> similar = closestNames(label, labels); !similar.empty())
@@ -251,16 +216,16 @@ CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow
 void MatchHost::hover(const std::string& label) {
     report(renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
-        if (!settingsWindow_->hover(loaded, label)) throw noWidgetLabelled(loaded, label);
-        return settingsWindow_->view(loaded);
+        if (!settingsWindowHost_->hover(loaded, label)) throw noWidgetLabelled(loaded, label);
+        return settingsWindowHost_->view(loaded);
     }));
 }
 
 void MatchHost::click(const std::string& label) {
     report(renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
-        if (!settingsWindow_->click(loaded, label)) throw noWidgetLabelled(loaded, label);
-        return settingsWindow_->view(loaded);
+        if (!settingsWindowHost_->click(loaded, label)) throw noWidgetLabelled(loaded, label);
+        return settingsWindowHost_->view(loaded);
     }));
 }
 
@@ -268,7 +233,7 @@ std::vector<std::string> MatchHost::pageLabels() {
     return renderThread_.call([this] {
         std::vector<std::string> labels;
         if (!page_) return labels;
-        for (const pluginsdk::PageWidget& widget : settingsWindow_->view(*page_).widgets)
+        for (const pluginsdk::PageWidget& widget : settingsWindowHost_->view(*page_).widgets)
             labels.push_back(widget.label);
         return labels;
     });
@@ -278,14 +243,14 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
 #if defined(HALVANE_HOST_PAGE_PICTURE)
     renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& shown = page();
-        PagePicture picture(*settingsWindow_);
+        PagePicture picture(*settingsWindowHost_);
         if (hoverLabel) {
-            if (!settingsWindow_->hover(shown, *hoverLabel))
+            if (!settingsWindowHost_->hover(shown, *hoverLabel))
                 throw noWidgetLabelled(shown, *hoverLabel);
         } else {
-            settingsWindow_->moveMouseAway();
-            settingsWindow_->frame(shown);
-            settingsWindow_->frame(shown);
+            settingsWindowHost_->moveMouseAway();
+            settingsWindowHost_->frame(shown);
+            settingsWindowHost_->frame(shown);
         }
         picture.save(path);
     });
@@ -297,48 +262,8 @@ void MatchHost::savePicture(const std::string& path, const std::optional<std::st
 #endif
 }
 
-ConfigValues MatchHost::savedValues() const {
-    ConfigValues values;
-    for (const pluginsdk::VariableInfo& info : console().list()) {
-        if (info.saveToConfig) values.emplace_back(info.name, info.value);
-    }
-    return values;
-}
-
 void MatchHost::saveChangedSettings() {
-    if (!configPath_ || !configWritable_) return;
-    ConfigValues values = savedValues();
-    const std::map<std::string, std::string> seen(lastSeen_.begin(), lastSeen_.end());
-    bool changed = false;
-    for (const auto& [name, value] : values) {
-        auto before = seen.find(name);
-        if (before != seen.end() && before->second == value) continue;
-        unsaved_.insert(name);
-        changed = true;
-    }
-    lastSeen_ = values;
-    // A save that failed is tried again at the next change, not after every command.
-    if (!changed) return;
-    ConfigValues writable;
-    for (const auto& [name, value] : values) {
-        if (isConfigWord(name) && isConfigWord(value)) {
-            writable.emplace_back(name, value);
-        } else if (unsaved_.erase(name)) {
-            log_.settingsError(*configPath_, 0,
-                               "cannot save " + excerpt(name) + ": its value \"" + excerpt(value) +
-                                   "\" is not one word");
-            settingsKept_ = false;
-        }
-    }
-    try {
-        saveConfig(*configPath_, writable, unsaved_,
-                   [this](const std::string& lockPath) { log_.waitingForLock(lockPath); });
-        unsaved_.clear();
-    } catch (const FileError& error) {
-        log_.settingsError(*configPath_, 0,
-                           std::string("cannot save the settings: ") + error.what());
-        settingsKept_ = false;
-    }
+    settings_.saveChanged(console());
 }
 
 void MatchHost::gameWindowCameToFront() {
