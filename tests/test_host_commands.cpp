@@ -14,7 +14,7 @@ namespace {
 // The command syntaxes in the first column of the README's table of script commands: each text
 // between backquotes, with `\|` read as `|`.
 std::set<std::string> readmeCommands() {
-    std::ifstream readme(HALVANE_README_FILE);
+    std::ifstream readme(HALVANE_HOST_PROGRAM_DOC);
     std::set<std::string> syntaxes;
     bool inTable = false;
     for (std::string line; std::getline(readme, line);) {
