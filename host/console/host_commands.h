@@ -25,7 +25,7 @@ struct HostCommand {
     const char* name;
     // The command starts with the name of a console variable ("Halvane_Mode 2").
     bool takesVariable;
-    const char* syntax;  // as --help and the README show it
+    const char* syntax;  // as --help and docs/host-program.md show it
     const char* help;
     std::size_t fewestArguments;  // words after the name
     std::size_t mostArguments;
