@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
         } else {
             limit =
                 line.timeLimit ? *line.timeLimit : validate::limitSeconds(check.limit, settings);
-            outcome = runInChild(check, settings, *limit, line.progressMilliseconds, report, seconds);
+            outcome =
+                runInChild(check, settings, *limit, line.progressMilliseconds, report, seconds);
         }
         report.verdict(check.name, outcome, seconds, settings, limit);
         ++(outcome.passed ? passed : failed);
