@@ -3,7 +3,8 @@
 # load, so the module check refuses any other import from it.
 #
 # Rows of ROLE, the Itanium name (g++) and the Microsoft name (Visual C++, clang in its mode).
-# The README says which parts of these names the plugin's contract with the host leaves open.
+# docs/windows-build.md says which parts of these names the plugin's contract with the host leaves
+# open.
 set(HALVANE_HOST_OPERATIONS
     REGISTER_CVAR
         _ZN18CVarManagerWrapper12registerCvarENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES5_S5_bbfbfb

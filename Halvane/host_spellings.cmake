@@ -24,6 +24,7 @@ function(halvane_host_spelling_table name folder)
         list(APPEND sources ${source})
     endforeach()
     add_library(${name}_objects OBJECT ${sources})
+    target_link_libraries(${name}_objects PRIVATE halvane::defaults)
     # Unoptimised, so that every address taken stays in the object.
     target_compile_options(${name}_objects PRIVATE /Od)
     target_compile_definitions(${name}_objects PRIVATE ${arg_DEFINES})

@@ -18,7 +18,7 @@ FrameRig::~FrameRig() {
 void FrameRig::frame(const std::function<void()>& draw) {
     ImGui::SetCurrentContext(context_);
     ImGui::NewFrame();
-    ImGui::Begin("Plugins");
+    ImGui::Begin(expected_page::PageName);
     draw();
     ImGui::End();
     ImGui::Render();

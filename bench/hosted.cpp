@@ -1,8 +1,6 @@
 #include "hosted.h"
 
-#include <filesystem>
-
-#include "pluginsdk/host/program_folder.h"
+#include "module_beside_program.h"
 
 namespace bench {
 
@@ -11,7 +9,7 @@ const char* moduleFile() {
 }
 
 std::string modulePath() {
-    return (std::filesystem::path(pluginsdk::programFolder()) / HALVANE_MODULE_FILE).string();
+    return halvaneModuleBesideProgram();
 }
 
 namespace {

@@ -9,9 +9,9 @@
 #include "config_file.h"
 #include "host_version.h"
 #include "match_host.h"
+#include "module_beside_program.h"
 #include "observation_log.h"
 #include "pluginsdk/host/plugin_error.h"
-#include "pluginsdk/host/program_folder.h"
 #include "script_console.h"
 #include "script_input.h"
 #include "standard_streams.h"
@@ -49,8 +49,7 @@ int play(const HostOptions& options, const StandardStreams& streams, std::ostrea
     }
     try {
         MatchHost host(log, configPath,
-                       options.modulePath ? *options.modulePath
-                                          : pluginsdk::programFolder() + "/" + HALVANE_MODULE_FILE);
+                       options.modulePath ? *options.modulePath : halvaneModuleBesideProgram());
         host.load();
         host.reportGameWindowInFront();
         host.saveChangedSettings();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "plugin_shape.h"
 #include "pluginsdk/host/settings_host.h"
 
 namespace expected_page {
@@ -18,9 +19,9 @@ namespace expected_page {
 inline constexpr char PageName[] = "Pellory";
 
 // The mode's radio buttons on one line, by the mode each selects (0, 1, 2).
-inline constexpr char ModeVariable[] = "Halvane_Mode";
-inline constexpr std::array<const char*, 3> RadioLabels = {"Plugin disabled", "Activate sound",
-                                                           "Set Window-Focus"};
+inline constexpr const char* ModeVariable = plugin_shape::ModeVariable;
+inline constexpr std::array<const char*, plugin_shape::ModeMax + 1> RadioLabels = {
+    "Plugin disabled", "Activate sound", "Set Window-Focus"};
 inline constexpr std::size_t DisabledRadio = 0;
 inline constexpr std::size_t OnlySoundRadio = 1;
 inline constexpr std::size_t SetFocusRadio = 2;
@@ -32,19 +33,17 @@ inline constexpr char FocusNote[] =
 inline constexpr char SwitchesHeading[] = "Focus/activate sound:";
 
 // One check box per moment, in the order the page draws them: kickoff, joining, game start.
-struct Switch {
-    const char* variable;  // the variable the box shows and writes
-    const char* label;
-    const char* tooltip;
-};
-inline constexpr std::array<Switch, 3> Switches = {{
-    {"onKickOff", "on kickoff countdown", "Set focus/activate sound when a kickoff starts"},
-    {"onGameJoin", "on joining countdown", "Set focus/activate sound when you join a game"},
-    {"onGameStart", "on game start", "Set focus/activate sound when a game starts"},
-}};
-inline constexpr std::size_t KickoffSwitch = 0;
-inline constexpr std::size_t GameJoinSwitch = 1;
-inline constexpr std::size_t GameStartSwitch = 2;
+using Switch = plugin_shape::Switch;
+inline constexpr std::array<Switch, plugin_shape::Moments.size()> Switches = [] {
+    std::array<Switch, plugin_shape::Moments.size()> boxes{};
+    for (std::size_t moment = 0; moment < boxes.size(); ++moment) {
+        boxes[moment] = plugin_shape::Moments[moment].box;
+    }
+    return boxes;
+}();
+inline constexpr std::size_t KickoffSwitch = plugin_shape::KickoffMoment;
+inline constexpr std::size_t GameJoinSwitch = plugin_shape::JoinMoment;
+inline constexpr std::size_t GameStartSwitch = plugin_shape::StartMoment;
 
 // The last line, and the only text in a colour of its own.
 inline constexpr char Credit[] = "Made by Dorvick";
@@ -55,10 +54,10 @@ inline constexpr Colour CreditColour = {1.0f, 0.0f, 0.4f, 0.5f};
 
 // The values the page reads, the mode first and then the switches in drawing order; nullopt for a
 // variable the host does not hold.
-using PageValues = std::array<std::optional<std::int32_t>, 1 + Switches.size()>;
-inline constexpr std::size_t ModeValue = 0;
+using PageValues = std::array<std::optional<std::int32_t>, plugin_shape::VariableCount>;
+inline constexpr std::size_t ModeValue = plugin_shape::ModeIndex;
 constexpr std::size_t switchValue(std::size_t box) {
-    return 1 + box;
+    return plugin_shape::switchIndex(box);
 }
 // The variable whose value PageValues holds at `index`.
 constexpr const char* variableAt(std::size_t index) {

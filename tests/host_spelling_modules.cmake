@@ -27,7 +27,7 @@ function(halvane_spelling_module row table_dir)
     target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR}/sdk/include ${table_dir})
     target_compile_definitions(${objects} PRIVATE PLUGINSDK_BUILDING_MODULE ${ARGN})
     target_link_libraries(${objects} PRIVATE
-        halvane::imgui halvane::warnings $<TARGET_NAME_IF_EXISTS:vcruntime_standin>)
+        halvane::imgui halvane::defaults)
     add_dependencies(${objects} halvane_host_spellings host_spellings_missing)
 
     set(library ${HOST_SPELLINGS_DIR}/${row}/pluginsdk-${row}.lib)

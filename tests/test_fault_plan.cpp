@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "plugin_shape.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/console.h"
 #include "pluginsdk/host/fault_plan.h"
 #include "pluginsdk/host/game_session.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
+#include "support/plugin_names.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST(FaultPlanOnLoad, AnErrorInOnLoadReachesTheHostWithThePluginStillLoaded) {
     ASSERT_TRUE(host.loaded());
     EXPECT_EQ(host.game().hookedEvents(),
               std::vector<std::string>{GameFacts::KickoffCountdownBegins});
-    EXPECT_EQ(host.console().list().size(), 4u);
+    EXPECT_EQ(namesOf(host.console().list()), plugin_shape::variableNames());
     host.unload();
     EXPECT_FALSE(host.loaded());
     EXPECT_TRUE(host.game().hookedEvents().empty());

@@ -1,4 +1,4 @@
-// halvane-host's script commands: one table, which --help prints and the README lists.
+// halvane-host's script commands: one table, which --help prints and docs/host-program.md lists.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,10 +11,10 @@
 
 namespace {
 
-// The command syntaxes in the first column of the README's table of script commands: each text
-// between backquotes, with `\|` read as `|`.
+// The command syntaxes in the first column of docs/host-program.md's table of script commands:
+// each text between backquotes, with `\|` read as `|`.
 std::set<std::string> readmeCommands() {
-    std::ifstream readme(HALVANE_README_FILE);
+    std::ifstream readme(HALVANE_HOST_PROGRAM_DOC);
     std::set<std::string> syntaxes;
     bool inTable = false;
     for (std::string line; std::getline(readme, line);) {

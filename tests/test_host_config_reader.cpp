@@ -15,6 +15,7 @@
 #include "support/named_case.h"
 #include "support/test_folder.h"
 #include "whole_file.h"
+#include "whole_file_platform.h"
 
 #if defined(_WIN32)
 #  include <process.h>
@@ -148,12 +149,6 @@ protected:
             names.insert(entry.path().filename().string());
         return names;
     }
-    std::string contentsOf(const fs::path& path) const {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
 
     fs::path dir;
 };
@@ -272,20 +267,12 @@ unsigned long anEndedProcess() {
 #endif
 }
 
-unsigned long thisProcess() {
-#if defined(_WIN32)
-    return GetCurrentProcessId();
-#else
-    return static_cast<unsigned long>(getpid());
-#endif
-}
-
 // Under the lock, a save removes the new files that saves of ended processes left, and only them.
 TEST_F(HostConfigFiles, ASaveRemovesWhatSavesOfEndedProcessesLeft) {
     const fs::path config = dir / "config.cfg";
     std::ofstream(config, std::ios::binary) << "onKickOff 1\n";
     const std::string ended = std::to_string(anEndedProcess());
-    const std::string running = std::to_string(thisProcess());
+    const std::string running = std::to_string(whole_file::thisProcess());
     const std::vector<std::string> removed{"config.cfg." + ended + "-1.tmp",
                                            "config.cfg." + ended + "-23.tmp"};
     const std::vector<std::string> kept{

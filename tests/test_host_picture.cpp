@@ -129,13 +129,6 @@ bool shows(const ProgramRun& run, const std::string& line) {
     return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
 }
 
-std::string contentsOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
 const std::string PngSignature = "\x89PNG\r\n\x1a\n";
 
 // The width of the PNG picture that starts at `at` in `bytes`; 0 for none.

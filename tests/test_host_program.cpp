@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "module_file.h"
 #include "module_version.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/native_path.h"

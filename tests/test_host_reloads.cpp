@@ -11,6 +11,7 @@
 
 #include <tlhelp32.h>
 
+#include "module_file.h"
 #include "support/module_files.h"
 #include "support/private_memory.h"
 

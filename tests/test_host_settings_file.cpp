@@ -93,13 +93,6 @@ TEST(HostProgramSettingsFile, TwoHostsSavingAtOnceKeepEachOthersChanges) {
 }
 
 #if !defined(_WIN32)
-std::string contentsOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 const std::string SavedAfterOnKickOff0 =
     "onKickOff 0\nHalvane_Mode 0\nonGameJoin 0\nonGameStart 0\n";
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin_shape.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/host_program.h"
@@ -33,7 +34,6 @@ constexpr char MissingOperation[] =
     "?IsInOnlineMatch@GameWrapper@@QEBA_NXZ, "
     "?IsInOnlineMatch@GameWrapper@Plugin@BakkesMod@@QEAA_NXZ, "
     "?IsInOnlineMatch@GameWrapper@Plugin@BakkesMod@@QEBA_NXZ)";
-const char* const Variables[] = {"Halvane_Mode", "onKickOff", "onGameJoin", "onGameStart"};
 
 std::string spellingModule(const std::string& row) {
     return std::string(HALVANE_HOST_SPELLINGS_DIR) + "/" + row + "/Halvane.dll";
@@ -208,7 +208,8 @@ TEST(HostSpellings, AHostLackingAnOperationGetsAClearErrorAndNoRegistration) {
     }
     EXPECT_EQ(error, std::string(FailurePrefix) + MissingOperation);
     ASSERT_TRUE(host.loaded());
-    for (const char* variable : Variables) EXPECT_FALSE(host.console().find(variable)) << variable;
+    for (const std::string& variable : plugin_shape::variableNames())
+        EXPECT_FALSE(host.console().find(variable)) << variable;
     EXPECT_TRUE(host.game().hookedEvents().empty());
 
     // A host may still draw the page: it shows nothing, and calls nothing of the host, each of

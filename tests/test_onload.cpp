@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "plugin_shape.h"
 #include "support/module_files.h"
+#include "support/plugin_names.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/plugin_host.h"
 
@@ -72,9 +74,9 @@ TEST_F(OnLoad, PassesTheNineArgumentsOfEachRegistrationAndOneCallbackEach) {
 
 TEST_F(OnLoad, UnloadNotificationLeavesVariablesCallbacksAndHooksInPlace) {
     host.plugin()->onUnload();
-    EXPECT_EQ(host.console().list().size(), 4u);
+    EXPECT_EQ(namesOf(host.console().list()), plugin_shape::variableNames());
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.callbackCount, 1u);
-    EXPECT_EQ(host.game().hookedEvents().size(), 3u);
+    EXPECT_EQ(host.game().hookedEvents(), plugin_shape::eventNames());
 }
 
 TEST_F(OnLoad, ReloadFindsTheVariablesWithTheirValuesAndAttachesFreshCallbacks) {
@@ -86,9 +88,11 @@ TEST_F(OnLoad, ReloadFindsTheVariablesWithTheirValuesAndAttachesFreshCallbacks) 
     steps.clear();
     host.load(halvaneModulePath());
     EXPECT_EQ(host.console().find("Halvane_Mode")->value, "2");
-    EXPECT_EQ(host.console().list().size(), 4u);
+    EXPECT_EQ(namesOf(host.console().list()), plugin_shape::variableNames());
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.callbackCount, 1u);
-    EXPECT_EQ(host.game().hookedEvents().size(), 3u);
+    EXPECT_EQ(host.game().hookedEvents(), plugin_shape::eventNames());
     // A name that exists is no new registration.
-    EXPECT_EQ(steps.size(), 3u);
+    std::vector<std::string> hooks;
+    for (const std::string& event : plugin_shape::eventNames()) hooks.push_back("hook " + event);
+    EXPECT_EQ(steps, hooks);
 }

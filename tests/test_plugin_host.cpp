@@ -16,12 +16,15 @@
 #  include <elf.h>
 #endif
 
+#include "module_file.h"
+#include "plugin_shape.h"
 #include "pluginsdk/game_facts.h"
 #include "pluginsdk/host/desktop.h"
 #include "pluginsdk/host/hosted_module.h"
 #include "pluginsdk/host/plugin_error.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
+#include "support/plugin_names.h"
 #include "support/named_case.h"
 #include "support/test_folder.h"
 
@@ -323,7 +326,7 @@ TEST(PluginHost, UnloadDiscardsTheCallbacksAndKeepsTheVariables) {
     host.unload();
     EXPECT_FALSE(host.loaded());
     EXPECT_EQ(host.plugin(), nullptr);
-    ASSERT_EQ(host.console().list().size(), 4u);
+    ASSERT_EQ(namesOf(host.console().list()), plugin_shape::variableNames());
     EXPECT_EQ(host.console().find("Halvane_Mode")->value, "1");
     for (const auto& variable : host.console().list()) EXPECT_EQ(variable.callbackCount, 0u);
     // Neither a change nor an event reaches the gone plugin.

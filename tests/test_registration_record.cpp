@@ -5,6 +5,7 @@
 
 #include "expected_page.h"
 #include "module_version.h"
+#include "plugin_shape.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "support/module_files.h"
 
@@ -37,4 +38,13 @@ TEST(RegistrationRecord, CreateAndDestroyAreTheExportedEntryPoints) {
     const auto& record = pluginsdk::checkedRecord(module);
     EXPECT_EQ(reinterpret_cast<void*>(record.createFn), module.symbol("getPlugin"));
     EXPECT_EQ(reinterpret_cast<void*>(record.destroyFn), module.symbol("deleteMe"));
+}
+
+// The version is written twice on purpose, in Halvane/version.h and in the plugin's shape: a
+// release changes both, and a change of one alone fails here.
+TEST(RegistrationRecord, ShowsTheVersionOfThePluginsShape) {
+    pluginsdk::ModuleLibrary module(halvaneModulePath());
+    EXPECT_STREQ(pluginsdk::checkedRecord(module).versionText, plugin_shape::VersionText);
+    EXPECT_STREQ(HALVANE_MODULE_FILE_VERSION, plugin_shape::FileVersionText)
+        << "the file version Halvane/version.h gives the module";
 }

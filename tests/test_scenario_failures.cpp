@@ -54,13 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                              "@@ -8,4 +6,4 @@\n 5\n 6\n 7\n-b\n+B\n"}}),
     CaseName());
 
-std::string contentsOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 constexpr const char* UpdateVariable = "HALVANE_UPDATE_SCENARIOS";
 
 // Sets the update variable to `value`, or removes it.

@@ -12,9 +12,11 @@
 #include <windows.h>
 
 #include "expected_page.h"
+#include "plugin_shape.h"
 #include "pluginsdk/host/plugin_host.h"
 #include "pluginsdk/host/settings_host.h"
 #include "support/module_files.h"
+#include "support/plugin_names.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
 using PluginOwner = std::shared_ptr<BakkesModPlugin>;
@@ -109,13 +111,13 @@ protected:
 
 TEST_F(SlotOrder, PluginBaseSlotZeroLoadsAndSlotOneUnloadsNothing) {
     slot<Operation>(pluginPart(), 0)(pluginPart());
-    EXPECT_EQ(console->list().size(), 4u);
-    EXPECT_EQ(game->hookedEvents().size(), 3u);
+    EXPECT_EQ(namesOf(console->list()), plugin_shape::variableNames());
+    EXPECT_EQ(game->hookedEvents(), plugin_shape::eventNames());
     const long managerOwners = (*owner)->managerHandle.use_count();
 
     slot<Operation>(pluginPart(), 1)(pluginPart());
-    EXPECT_EQ(console->list().size(), 4u);
-    EXPECT_EQ(game->hookedEvents().size(), 3u);
+    EXPECT_EQ(namesOf(console->list()), plugin_shape::variableNames());
+    EXPECT_EQ(game->hookedEvents(), plugin_shape::eventNames());
     for (const auto& variable : console->list()) EXPECT_EQ(variable.callbackCount, 1u);
     EXPECT_EQ((*owner)->managerHandle.use_count(), managerOwners);
     EXPECT_TRUE(released.empty());

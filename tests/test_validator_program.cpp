@@ -390,7 +390,7 @@ const NamedCase<FaultyPluginRow> faultyPluginCases[] = {
      {.fixture = "throws_in_onunload",
       .arguments = {"--check", "cycles", "--in-process"},
       .check = "cycles",
-      .reason = "round 1: three events gave"}},
+      .reason = " events gave online asked 0, lookups 0,"}},
     {"LoopsInOnLoad",
      {.fixture = "loops_in_onload",
       .arguments = {"--check", "bad-input", "--time-limit", "2"},

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,10 @@
 #include "pluginsdk/host/page_host.h"
 
 namespace validate {
+
+// The range of the host's integer variables, which bad and random input spans.
+inline constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 inline constexpr std::uint64_t DefaultSteps = 100000;
 inline constexpr std::uint64_t DefaultCycles = 10000;

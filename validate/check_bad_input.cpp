@@ -1,6 +1,5 @@
 // Input no player would give: modes across the whole 32-bit range, odd event texts, drawing with
 // no context, and each variable missing in turn.
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -11,8 +10,6 @@ namespace validate {
 
 namespace {
 
-constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t SweepPoints = 4096;  // evenly spread over the range, each nudged at random
 constexpr std::size_t LongText = std::size_t{1} << 20;
 
@@ -48,8 +45,8 @@ public:
                        std::to_string(kept);
             }
             store(ModeVariable, mode);
-            for (GameEvent event : AllEvents) {
-                std::string problem = fireAndCompare(event, eventName(event));
+            for (Moment moment = 0; moment < MomentCount; ++moment) {
+                std::string problem = fireAndCompare(moment, eventName(moment));
                 if (!problem.empty()) return "mode " + std::to_string(mode) + ": " + problem;
             }
             const auto frame = window_.frame(pageOf(rig_));
@@ -73,8 +70,8 @@ public:
         for (std::int32_t mode : {1, 2}) {
             store(ModeVariable, mode);
             for (const std::string& text : texts) {
-                for (GameEvent event : AllEvents) {
-                    std::string problem = fireAndCompare(event, text);
+                for (Moment moment = 0; moment < MomentCount; ++moment) {
+                    std::string problem = fireAndCompare(moment, text);
                     if (!problem.empty())
                         return "a text of " + std::to_string(text.size()) + " bytes: " + problem;
                 }
@@ -108,8 +105,8 @@ public:
                 return "without " + name + " the page showed " + pluginsdk::describe(frame.widgets);
             }
             // The plugin keeps what it last heard; events act on that.
-            for (GameEvent event : AllEvents) {
-                std::string problem = fireAndCompare(event, eventName(event));
+            for (Moment moment = 0; moment < MomentCount; ++moment) {
+                std::string problem = fireAndCompare(moment, eventName(moment));
                 if (!problem.empty()) return "without " + name + ": " + problem;
             }
             // A reload registers the variable again with its default, and the plugin starts afresh.
@@ -135,21 +132,21 @@ private:
         model_.recordReportedChange(variable, value);
     }
 
-    std::string fireAndCompare(GameEvent event, const std::string& text) {
+    std::string fireAndCompare(Moment moment, const std::string& text) {
         rig_.bringHostWindowToFront();
         rig_.takeEffects();
-        rig_.host().game().fire(eventName(event), text);
+        rig_.host().game().fire(eventName(moment), text);
         const pluginsdk::Effects seen = rig_.takeEffects();
-        const pluginsdk::Effects expected = model_.react(event, true, true);
+        const pluginsdk::Effects expected = model_.react(moment, true, true);
         if (!(seen == expected)) {
-            return std::string(eventName(event)) + ": expected " + expected.describe() + ", seen " +
-                   seen.describe();
+            return std::string(eventName(moment)) + ": expected " + expected.describe() +
+                   ", seen " + seen.describe();
         }
         return {};
     }
 
     const Settings& settings_;
-    pluginsdk::SettingsWindowHost window_{"Plugins", settings_.modulePath};
+    pluginsdk::SettingsWindowHost window_{expected_page::PageName, settings_.modulePath};
     pluginsdk::HostedModule rig_;
     std::mt19937_64 random_;
     PluginModel model_;
@@ -173,9 +170,9 @@ Outcome checkBadInput(const Settings& settings) {
         const std::string problem = (input.*part.run)();
         if (!problem.empty()) return Outcome::fail(std::string(part.name) + ": " + problem);
     }
-    return Outcome::pass(
-        std::to_string(SweepPoints + 10) +
-        " modes, empty, 1 MiB and binary event texts, no context, four variables missing in turn");
+    return Outcome::pass(std::to_string(SweepPoints + 10) +
+                         " modes, empty, 1 MiB and binary event texts, no context, " +
+                         std::to_string(VariableCount) + " variables missing in turn");
 }
 
 }  // namespace validate

@@ -15,7 +15,7 @@ Outcome checkCycles(const Settings& settings) {
         return Outcome::fail(std::to_string(cycles) + " rounds are too few to compare " +
                              std::to_string(CycleWindow) + " at either end");
     }
-    pluginsdk::SettingsWindowHost settingsWindow("Plugins", settings.modulePath);
+    pluginsdk::SettingsWindowHost settingsWindow(expected_page::PageName, settings.modulePath);
     pluginsdk::HostedModule rig(settings.modulePath, hostOptions(&settingsWindow));
     rig.openGameWindow(GameFacts::MainWindowTitle);
     rig.host().game().setOnline(true);
@@ -33,11 +33,13 @@ Outcome checkCycles(const Settings& settings) {
             rig.host().console().set(PluginVariables[variable].name, "1");
         }
         rig.takeEffects();
-        for (GameEvent event : AllEvents) rig.host().game().fire(eventName(event));
+        for (Moment moment = 0; moment < MomentCount; ++moment)
+            rig.host().game().fire(eventName(moment));
         const pluginsdk::Effects seen = rig.takeEffects();
-        if (seen.lookups != 3 || seen.focusMessages + seen.foregroundChanges != 3) {
-            return Outcome::fail("round " + std::to_string(round + 1) + ": three events gave " +
-                                 seen.describe());
+        if (seen.lookups != MomentCount ||
+            seen.focusMessages + seen.foregroundChanges != MomentCount) {
+            return Outcome::fail("round " + std::to_string(round + 1) + ": " +
+                                 std::to_string(MomentCount) + " events gave " + seen.describe());
         }
         settingsWindow.frame(pageOf(rig));
         const auto frame = settingsWindow.frame(pageOf(rig));

@@ -23,7 +23,7 @@ std::vector<FaultCase> onLoadCalls() {
         cases.push_back({HostOperation::RegisterCvar, n});
     for (std::size_t n = 1; n <= VariableCount; ++n)
         cases.push_back({HostOperation::AddOnValueChanged, n});
-    for (std::size_t n = 1; n <= AllEvents.size(); ++n)
+    for (std::size_t n = 1; n <= MomentCount; ++n)
         cases.push_back({HostOperation::HookEventPost, n});
     return cases;
 }
@@ -90,7 +90,7 @@ std::string loadFailingAt(const Settings& settings, const FaultCase& fault) {
         return std::to_string(hooks.size()) + " hooks, expected " + std::to_string(expected.hooks);
     }
     for (std::size_t i = 0; i < hooks.size(); ++i) {
-        if (hooks[i] != eventName(AllEvents[i])) return "hook " + hooks[i] + " out of order";
+        if (hooks[i] != eventName(i)) return "hook " + hooks[i] + " out of order";
     }
     // What is hooked still runs safely on the half-loaded plugin.
     for (const auto& hook : hooks) rig.host().game().fire(hook);

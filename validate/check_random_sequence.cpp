@@ -1,6 +1,6 @@
 // A seeded random sequence of what a host and a player do, checked step by step against the model.
-#include <limits>
 #include <random>
+#include <vector>
 
 #include "check.h"
 #include "pluginsdk/game_facts.h"
@@ -9,168 +9,118 @@ namespace validate {
 
 namespace {
 
-enum class Action {
-    TypeWithinBounds,
-    TypePastBounds,
-    TypeNonsense,
-    StoreUnbounded,
-    ClickRadio,
-    ClickCheckbox,
-    DrawPage,
-    FireEvent,
-    SetOnline,
-    ChangeWindow,
-    HostWindowToFront,
-    Reload,
-    ToggleLoaded,
-};
-
-// How often each action comes up, in the order of Action.
-constexpr double Weights[] = {14, 5, 1, 5, 8, 8, 4, 36, 6, 6, 3, 1, 1};
-
 enum class GameWindow { Absent, Present, Renamed };
 
 class Sequence {
 public:
     explicit Sequence(const Settings& settings)
         : settings_(settings),
-          window_("Plugins", settings.modulePath),
+          window_(expected_page::PageName, settings.modulePath),
           rig_(settings.modulePath, hostOptions(&window_)),
           random_(settings.seed) {
         load();
     }
 
     // Runs one step; returns what went wrong, or an empty text.
-    std::string step() {
-        expected_ = pluginsdk::Effects{};
-        std::discrete_distribution<int> pick(std::begin(Weights), std::end(Weights));
-        const auto action = static_cast<Action>(pick(random_));
-        std::string problem = perform(action);
-        if (!problem.empty()) return what_ + ": " + problem;
-        const pluginsdk::Effects seen = rig_.takeEffects();
-        if (!(seen == expected_)) {
-            return what_ + ": expected " + expected_.describe() + ", seen " + seen.describe();
-        }
-        if (expected_.foregroundChanges == 1 && !rig_.gameWindowInFront()) {
-            return what_ + ": the game's window is not in front";
-        }
-        if (valuesIn(rig_.host().console()) != values_)
-            return what_ + ": the host's variables differ";
+    std::string step();
+
+    // What a host or a player does in one step. Each says what it did in what_ where its row's
+    // name is not enough, and returns what went wrong, or an empty text.
+    std::string typeWithinBounds() {
+        auto& console = rig_.host().console();
+        const std::size_t variable = anyVariable();
+        const auto value = static_cast<std::int32_t>(between(0, PluginVariables[variable].max));
+        what_ = "console " + name(variable) + " " + std::to_string(value);
+        if (!values_[variable])
+            return expectUnknown(console.set(name(variable), std::to_string(value)));
+        console.set(name(variable), std::to_string(value));
+        stored(variable, value);
         return {};
     }
 
-private:
-    std::string perform(Action action) {
+    std::string typePastBounds() {
         auto& console = rig_.host().console();
-        switch (action) {
-        case Action::TypeWithinBounds: {
-            const std::size_t variable = anyVariable();
-            const auto value = static_cast<std::int32_t>(between(0, PluginVariables[variable].max));
-            what_ = "console " + name(variable) + " " + std::to_string(value);
-            if (!values_[variable])
-                return expectUnknown(console.set(name(variable), std::to_string(value)));
-            console.set(name(variable), std::to_string(value));
-            stored(variable, value);
-            return {};
+        const std::size_t variable = anyVariable();
+        const std::int64_t value = between(0, 1)
+                                       ? between(PluginVariables[variable].max + 1, Int32Max)
+                                       : between(Int32Min, -1);
+        what_ = "console " + name(variable) + " " + std::to_string(value);
+        if (!values_[variable])
+            return expectUnknown(console.set(name(variable), std::to_string(value)));
+        console.set(name(variable), std::to_string(value));
+        stored(variable, keptWithinBounds(variable, value));
+        return {};
+    }
+
+    std::string typeNonsense() {
+        const std::size_t variable = anyVariable();
+        what_ = "console " + name(variable) + " nonsense";
+        const auto result = rig_.host().console().set(name(variable), "on");
+        if (!values_[variable]) return expectUnknown(result);
+        return result == pluginsdk::SetResult::NotANumber ? ""
+                                                          : "a text that is no number was taken";
+    }
+
+    std::string storeUnbounded() {
+        const std::size_t variable = anyVariable();
+        const auto value = static_cast<std::int32_t>(between(Int32Min, Int32Max));
+        what_ = "unbounded " + name(variable) + " " + std::to_string(value);
+        const auto result =
+            rig_.host().console().storeUnbounded(name(variable), std::to_string(value));
+        if (!values_[variable]) return expectUnknown(result);
+        stored(variable, value);
+        return {};
+    }
+
+    std::string clickRadio() {
+        if (!loaded_) return drawNothing();
+        const auto choice = static_cast<std::size_t>(anyMode());
+        what_ = std::string("click '") + expected_page::RadioLabels[choice] + "'";
+        if (!window_.click(pageOf(rig_), expected_page::RadioLabels[choice]))
+            return "the page shows no such button";
+        stored(ModeVariable, static_cast<std::int32_t>(choice));
+        return {};
+    }
+
+    std::string clickCheckbox() {
+        if (!loaded_) return drawNothing();
+        const std::size_t variable = anySwitch();
+        what_ = std::string("click '") + PluginVariables[variable].checkboxLabel + "'";
+        if (!window_.click(pageOf(rig_), PluginVariables[variable].checkboxLabel)) {
+            return "the page shows no such box";
         }
-        case Action::TypePastBounds: {
-            const std::size_t variable = anyVariable();
-            const std::int64_t value = between(0, 1)
-                                           ? between(PluginVariables[variable].max + 1, Int32Max)
-                                           : between(Int32Min, -1);
-            what_ = "console " + name(variable) + " " + std::to_string(value);
-            if (!values_[variable])
-                return expectUnknown(console.set(name(variable), std::to_string(value)));
-            console.set(name(variable), std::to_string(value));
-            stored(variable, keptWithinBounds(variable, value));
-            return {};
+        stored(variable, *values_[variable] != 0 ? 0 : 1);
+        return {};
+    }
+
+    std::string drawPage() {
+        if (!loaded_) return drawNothing();
+        // A tooltip cuts the host's record of the frame short, so the mouse goes elsewhere.
+        window_.moveMouseAway();
+        const auto frame = window_.frame(pageOf(rig_));
+        const auto expected = expected_page::widgets(values_);
+        if (frame.widgets != expected) {
+            return "expected " + pluginsdk::describe(expected) + ", seen " +
+                   pluginsdk::describe(frame.widgets);
         }
-        case Action::TypeNonsense: {
-            const std::size_t variable = anyVariable();
-            what_ = "console " + name(variable) + " nonsense";
-            const auto result = console.set(name(variable), "on");
-            if (!values_[variable]) return expectUnknown(result);
-            return result == pluginsdk::SetResult::NotANumber
-                       ? ""
-                       : "a text that is no number was taken";
-        }
-        case Action::StoreUnbounded: {
-            const std::size_t variable = anyVariable();
-            const auto value = static_cast<std::int32_t>(between(Int32Min, Int32Max));
-            what_ = "unbounded " + name(variable) + " " + std::to_string(value);
-            const auto result = console.storeUnbounded(name(variable), std::to_string(value));
-            if (!values_[variable]) return expectUnknown(result);
-            stored(variable, value);
-            return {};
-        }
-        case Action::ClickRadio: {
-            if (!loaded_) return drawNothing();
-            const auto choice = static_cast<std::size_t>(between(0, 2));
-            what_ = std::string("click '") + expected_page::RadioLabels[choice] + "'";
-            if (!window_.click(pageOf(rig_), expected_page::RadioLabels[choice]))
-                return "the page shows no such button";
-            stored(ModeVariable, static_cast<std::int32_t>(choice));
-            return {};
-        }
-        case Action::ClickCheckbox: {
-            if (!loaded_) return drawNothing();
-            const auto variable = static_cast<std::size_t>(between(1, 3));
-            what_ = std::string("click '") + PluginVariables[variable].checkboxLabel + "'";
-            if (!window_.click(pageOf(rig_), PluginVariables[variable].checkboxLabel)) {
-                return "the page shows no such box";
-            }
-            stored(variable, *values_[variable] != 0 ? 0 : 1);
-            return {};
-        }
-        case Action::DrawPage: {
-            if (!loaded_) return drawNothing();
-            what_ = "draw the page";
-            // A tooltip cuts the host's record of the frame short, so the mouse goes elsewhere.
-            window_.moveMouseAway();
-            const auto frame = window_.frame(pageOf(rig_));
-            const auto expected = expected_page::widgets(values_);
-            if (frame.widgets != expected) {
-                return "expected " + pluginsdk::describe(expected) + ", seen " +
-                       pluginsdk::describe(frame.widgets);
-            }
-            return {};
-        }
-        case Action::FireEvent: {
-            const GameEvent event = AllEvents[static_cast<std::size_t>(between(0, 2))];
-            const std::string text = eventText(event);
-            what_ = std::string("fire ") + eventName(event) + " with a text of " +
-                    std::to_string(text.size()) + " bytes";
-            if (loaded_)
-                expected_ = model_.react(event, online_, gameWindow_ == GameWindow::Present);
-            rig_.host().game().fire(eventName(event), text);
-            return {};
-        }
-        case Action::SetOnline:
-            online_ = between(0, 1) == 1;
-            what_ = online_ ? "go online" : "go offline";
-            rig_.host().game().setOnline(online_);
-            return {};
-        case Action::ChangeWindow:
-            return changeWindow();
-        case Action::HostWindowToFront:
-            what_ = "host window to front";
-            rig_.bringHostWindowToFront();
-            return {};
-        case Action::Reload:
-            what_ = "reload";
-            if (loaded_) unload();
-            load();
-            return {};
-        case Action::ToggleLoaded:
-            what_ = loaded_ ? "unload" : "load";
-            if (loaded_) {
-                unload();
-            } else {
-                load();
-            }
-            return {};
-        }
-        return "no such action";
+        return {};
+    }
+
+    std::string fireEvent() {
+        const Moment moment = anyEvent();
+        const std::string text = eventText(moment);
+        what_ = std::string("fire ") + eventName(moment) + " with a text of " +
+                std::to_string(text.size()) + " bytes";
+        if (loaded_) expected_ = model_.react(moment, online_, gameWindow_ == GameWindow::Present);
+        rig_.host().game().fire(eventName(moment), text);
+        return {};
+    }
+
+    std::string setOnline() {
+        online_ = between(0, 1) == 1;
+        what_ = online_ ? "go online" : "go offline";
+        rig_.host().game().setOnline(online_);
+        return {};
     }
 
     std::string changeWindow() {
@@ -193,6 +143,28 @@ private:
         return {};
     }
 
+    std::string hostWindowToFront() {
+        rig_.bringHostWindowToFront();
+        return {};
+    }
+
+    std::string reload() {
+        if (loaded_) unload();
+        load();
+        return {};
+    }
+
+    std::string toggleLoaded() {
+        what_ = loaded_ ? "unload" : "load";
+        if (loaded_) {
+            unload();
+        } else {
+            load();
+        }
+        return {};
+    }
+
+private:
     void load() {
         loadPlugin(rig_, settings_);
         loaded_ = true;
@@ -225,14 +197,14 @@ private:
         return {};
     }
 
-    std::string eventText(GameEvent event) {
+    std::string eventText(Moment moment) {
         switch (between(0, 3)) {
         case 0:
             return {};
         case 1:
-            return eventName(event);
+            return eventName(moment);
         case 2:
-            return eventName(AllEvents[static_cast<std::size_t>(between(0, 2))]);
+            return eventName(anyEvent());
         default: {
             std::string bytes(static_cast<std::size_t>(between(0, 64)), '\0');
             for (char& byte : bytes) byte = static_cast<char>(between(-128, 127));
@@ -242,13 +214,13 @@ private:
     }
 
     std::size_t anyVariable() { return static_cast<std::size_t>(between(0, VariableCount - 1)); }
+    Moment anyEvent() { return static_cast<Moment>(between(0, MomentCount - 1)); }
+    std::size_t anySwitch() { return switchOf(anyEvent()); }
+    std::int64_t anyMode() { return between(0, PluginVariables[ModeVariable].max); }
     std::string name(std::size_t variable) const { return PluginVariables[variable].name; }
     std::int64_t between(std::int64_t low, std::int64_t high) {
         return std::uniform_int_distribution<std::int64_t>(low, high)(random_);
     }
-
-    static constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
-    static constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
     const Settings& settings_;
     pluginsdk::SettingsWindowHost window_;
@@ -262,6 +234,51 @@ private:
     pluginsdk::Effects expected_;
     std::string what_;
 };
+
+// The actions of a step, each with how often it comes up.
+struct ActionRow {
+    const char* action;  // what the step did, unless the member says more
+    double weight;
+    std::string (Sequence::*member)();
+};
+constexpr ActionRow Actions[] = {
+    {"type a value within the bounds", 14, &Sequence::typeWithinBounds},
+    {"type a value past the bounds", 5, &Sequence::typePastBounds},
+    {"type a text that is no number", 1, &Sequence::typeNonsense},
+    {"store a value unbounded", 5, &Sequence::storeUnbounded},
+    {"click a radio button", 8, &Sequence::clickRadio},
+    {"click a check box", 8, &Sequence::clickCheckbox},
+    {"draw the page", 4, &Sequence::drawPage},
+    {"fire an event", 36, &Sequence::fireEvent},
+    {"go online or offline", 6, &Sequence::setOnline},
+    {"change the game's window", 6, &Sequence::changeWindow},
+    {"host window to front", 3, &Sequence::hostWindowToFront},
+    {"reload", 1, &Sequence::reload},
+    {"load or unload", 1, &Sequence::toggleLoaded},
+};
+
+std::string Sequence::step() {
+    expected_ = pluginsdk::Effects{};
+    static const std::vector<double> weights = [] {
+        std::vector<double> all;
+        for (const ActionRow& row : Actions) all.push_back(row.weight);
+        return all;
+    }();
+    std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+    const ActionRow& row = Actions[pick(random_)];
+    what_ = row.action;
+    std::string problem = (this->*row.member)();
+    if (!problem.empty()) return what_ + ": " + problem;
+    const pluginsdk::Effects seen = rig_.takeEffects();
+    if (!(seen == expected_)) {
+        return what_ + ": expected " + expected_.describe() + ", seen " + seen.describe();
+    }
+    if (expected_.foregroundChanges == 1 && !rig_.gameWindowInFront()) {
+        return what_ + ": the game's window is not in front";
+    }
+    if (valuesIn(rig_.host().console()) != values_) return what_ + ": the host's variables differ";
+    return {};
+}
 
 }  // namespace
 

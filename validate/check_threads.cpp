@@ -3,6 +3,7 @@
 // game-start event must act exactly once, one way or the other, whatever the clicks did meanwhile.
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <thread>
 
 #include "check.h"
@@ -21,11 +22,11 @@ struct RenderThread {
     std::atomic<bool> failed{false};
 
     void run(pluginsdk::SettingsWindowHost& window, BakkesMod::Plugin::PluginSettingsWindow& page) {
-        const char* labels[] = {expected_page::RadioLabels[1],
-                                PluginVariables[switchOf(GameEvent::JoinStart)].checkboxLabel,
-                                expected_page::RadioLabels[2]};
+        const char* labels[] = {expected_page::RadioLabels[expected_page::OnlySoundRadio],
+                                PluginVariables[switchOf(plugin_shape::JoinMoment)].checkboxLabel,
+                                expected_page::RadioLabels[expected_page::SetFocusRadio]};
         for (std::size_t i = 0; !stop.load(); ++i) {
-            if (!window.click(page, labels[i % 3])) failed = true;
+            if (!window.click(page, labels[i % std::size(labels)])) failed = true;
             ++clicks;
         }
     }
@@ -34,7 +35,7 @@ struct RenderThread {
 }  // namespace
 
 Outcome checkThreads(const Settings& settings) {
-    pluginsdk::SettingsWindowHost window("Plugins", settings.modulePath);
+    pluginsdk::SettingsWindowHost window(expected_page::PageName, settings.modulePath);
     pluginsdk::HostedModule rig(settings.modulePath, hostOptions(&window));
     loadPlugin(rig, settings);
     rig.openGameWindow(GameFacts::MainWindowTitle);
@@ -56,14 +57,14 @@ Outcome checkThreads(const Settings& settings) {
     const std::uint64_t clicksWanted = std::max<std::uint64_t>(settings.steps / RoundsPerClick, 1);
     for (; (round < settings.steps || render.clicks.load() < clicksWanted) && !render.failed.load();
          ++round) {
-        rig.host().game().fire(eventName(GameEvent::TeamBeginPlay));
+        rig.host().game().fire(eventName(plugin_shape::StartMoment));
         pluginsdk::Effects seen = rig.takeEffects();
         if (seen.lookups != 1 || seen.focusMessages + seen.foregroundChanges != 1 ||
             seen.otherMessages != 0 || seen.onlineAsked != 0) {
             problem = "game start gave " + seen.describe();
             break;
         }
-        rig.host().game().fire(eventName(GameEvent::JoinStart));
+        rig.host().game().fire(eventName(plugin_shape::JoinMoment));
         seen = rig.takeEffects();
         if (seen.lookups > 1 || seen.focusMessages + seen.foregroundChanges != seen.lookups ||
             seen.otherMessages != 0 || seen.onlineAsked != 0) {
@@ -83,14 +84,14 @@ Outcome checkThreads(const Settings& settings) {
     const VariableValues values = valuesIn(console);
     for (std::size_t variable = 0; variable < VariableCount; ++variable)
         model.recordReportedChange(variable, *values[variable]);
-    for (GameEvent event : AllEvents) {
+    for (Moment moment = 0; moment < MomentCount; ++moment) {
         rig.bringHostWindowToFront();
         rig.takeEffects();
-        rig.host().game().fire(eventName(event));
+        rig.host().game().fire(eventName(moment));
         const pluginsdk::Effects seen = rig.takeEffects();
-        const pluginsdk::Effects expected = model.react(event, true, true);
+        const pluginsdk::Effects expected = model.react(moment, true, true);
         if (!(seen == expected)) {
-            return Outcome::fail(std::string("after the threads, ") + eventName(event) +
+            return Outcome::fail(std::string("after the threads, ") + eventName(moment) +
                                  ": expected " + expected.describe() + ", seen " + seen.describe());
         }
     }

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -16,9 +15,9 @@
 #include "check_table.h"
 #include "command_line.h"
 #include "host_version.h"
+#include "module_beside_program.h"
 #include "pluginsdk/host/plugin_error.h"
 #include "pluginsdk/host/plugin_host.h"
-#include "pluginsdk/host/program_folder.h"
 #include "printable_text.h"
 #include "report.h"
 
@@ -40,10 +39,6 @@ std::vector<std::string> limitTexts() {
     for (const validate::NamedCheck& check : validate::Checks)
         texts.push_back(validate::describeLimit(check.limit));
     return texts;
-}
-
-std::string moduleBesideProgram() {
-    return (std::filesystem::path(pluginsdk::programFolder()) / HALVANE_MODULE_FILE).string();
 }
 
 // The module opened and its record checked once, before any check: a file that is no plugin
@@ -177,7 +172,7 @@ int main(int argc, char** argv) {
     }
 
     validate::Settings settings;
-    settings.modulePath = line.modulePath.value_or(moduleBesideProgram());
+    settings.modulePath = line.modulePath.value_or(halvaneModuleBesideProgram());
     settings.seed = line.seed ? *line.seed : std::random_device{}();
     settings.steps = line.steps;
     settings.cycles = line.cycles;

@@ -1,51 +1,38 @@
 #include "plugin_model.h"
 
-#include "pluginsdk/game_facts.h"
-
 namespace validate {
 
-const char* eventName(GameEvent event) {
-    switch (event) {
-    case GameEvent::KickoffCountdown:
-        return GameFacts::KickoffCountdownBegins;
-    case GameEvent::JoinStart:
-        return GameFacts::OnlineJoinStarts;
-    case GameEvent::TeamBeginPlay:
-        break;
-    }
-    return GameFacts::TeamBeginsPlay;
+const char* eventName(Moment moment) {
+    return plugin_shape::Moments[moment].event;
 }
 
-std::size_t switchOf(GameEvent event) {
-    return 1 + static_cast<std::size_t>(event);
+std::size_t switchOf(Moment moment) {
+    return plugin_shape::switchIndex(moment);
 }
 
 void PluginModel::resetToFreshPlugin() {
-    mode_ = 0;
-    switches_ = {};
+    reported_ = {};
 }
 
 void PluginModel::recordReportedChange(std::size_t variable, std::int32_t value) {
-    if (variable == ModeVariable) {
-        mode_ = value;
-    } else {
-        switches_[variable - 1] = value != 0;
-    }
+    reported_[variable] = variable == ModeVariable ? value : value != 0;
 }
 
-pluginsdk::Effects PluginModel::react(GameEvent event, bool online, bool windowFound) const {
+pluginsdk::Effects PluginModel::react(Moment moment, bool online, bool windowFound) const {
     pluginsdk::Effects expected;
-    // Switch, then mode, then (kickoff only) the online question; the first no ends it.
-    if (!switches_[switchOf(event) - 1] || mode_ == 0) return expected;
-    if (event == GameEvent::KickoffCountdown) {
+    const std::int32_t mode = reported_[ModeVariable];
+    // Switch, then mode, then (for a moment of online games) the online question; the first no
+    // ends it.
+    if (reported_[switchOf(moment)] == 0 || mode == 0) return expected;
+    if (plugin_shape::Moments[moment].asksOnline) {
         expected.onlineAsked = 1;
         if (!online) return expected;
     }
     expected.lookups = 1;
     if (!windowFound) return expected;
     // The mode decides again after the lookup: 1 the focus message, 2 the foreground, else nothing.
-    if (mode_ == 1) expected.focusMessages = 1;
-    if (mode_ == 2) expected.foregroundChanges = 1;
+    if (mode == 1) expected.focusMessages = 1;
+    if (mode == 2) expected.foregroundChanges = 1;
     return expected;
 }
 

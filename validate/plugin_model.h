@@ -5,35 +5,27 @@
 #include <cstdint>
 
 #include "expected_page.h"
+#include "plugin_shape.h"
 #include "pluginsdk/host/effects.h"
 
 namespace validate {
 
 // An independent account of what the plugin must do, written from its rules of behaviour: which
 // variables it owns, what each event does given the mirrored settings, and what its page shows
-// (the expected page).
+// (the expected page). Its names and counts come from the plugin's shape.
 
-enum class GameEvent { KickoffCountdown, JoinStart, TeamBeginPlay };
-inline constexpr std::array<GameEvent, 3> AllEvents = {
-    GameEvent::KickoffCountdown, GameEvent::JoinStart, GameEvent::TeamBeginPlay};
-const char* eventName(GameEvent event);
+// A moment by its place in plugin_shape::Moments.
+using Moment = std::size_t;
+inline constexpr std::size_t MomentCount = plugin_shape::Moments.size();
+const char* eventName(Moment moment);
 
-// The plugin's variables in the order it registers them; index 0 is the mode, 1 to 3 the switches
-// in the order of AllEvents, which is the order the page draws their boxes.
-struct VariableRule {
-    const char* name;
-    std::int64_t max;           // every lower bound is 0
-    const char* checkboxLabel;  // null for the mode
-};
-inline constexpr std::size_t VariableCount = 1 + expected_page::Switches.size();
-inline constexpr std::size_t ModeVariable = 0;
-inline constexpr std::array<VariableRule, VariableCount> PluginVariables = {{
-    {expected_page::ModeVariable, 2, nullptr},
-    {expected_page::Switches[0].variable, 1, expected_page::Switches[0].label},
-    {expected_page::Switches[1].variable, 1, expected_page::Switches[1].label},
-    {expected_page::Switches[2].variable, 1, expected_page::Switches[2].label},
-}};
-std::size_t switchOf(GameEvent event);
+// The plugin's variables in the order it registers them: the mode, then the moments' switches.
+using VariableRule = plugin_shape::VariableRule;
+inline constexpr std::size_t VariableCount = plugin_shape::VariableCount;
+inline constexpr std::size_t ModeVariable = plugin_shape::ModeIndex;
+inline constexpr const std::array<VariableRule, VariableCount>& PluginVariables =
+    plugin_shape::Variables;
+std::size_t switchOf(Moment moment);
 
 // What the plugin object remembers: the values the host last reported through its callbacks.
 class PluginModel {
@@ -44,12 +36,12 @@ public:
     // handle reads as an integer.
     void recordReportedChange(std::size_t variable, std::int32_t value);
 
-    // What firing the event must lead to, seen from the host and the window system.
-    pluginsdk::Effects react(GameEvent event, bool online, bool windowFound) const;
+    // What the moment's event must lead to, seen from the host and the window system.
+    pluginsdk::Effects react(Moment moment, bool online, bool windowFound) const;
 
 private:
-    std::int32_t mode_ = 0;
-    std::array<bool, 3> switches_{};
+    // By variable, in the order of PluginVariables.
+    std::array<std::int32_t, VariableCount> reported_{};
 };
 
 // The host's variable values as the page reads them, in the order of PluginVariables; nullopt for

@@ -4,12 +4,6 @@
 
 namespace pluginsdk {
 
-bool Effects::operator==(const Effects& other) const {
-    return onlineAsked == other.onlineAsked && lookups == other.lookups &&
-           focusMessages == other.focusMessages && otherMessages == other.otherMessages &&
-           foregroundChanges == other.foregroundChanges;
-}
-
 std::string Effects::describe() const {
     return "online asked " + std::to_string(onlineAsked) + ", lookups " + std::to_string(lookups) +
            ", focus messages " + std::to_string(focusMessages) + ", other messages " +

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "module_file.h"
 #include "module_version.h"
 #include "support/host_program.h"
 #include "support/json_output.h"
@@ -48,13 +49,6 @@ const std::map<std::string, ConfigSetup>& setupNames() {
         {"read-only-lock-file", ConfigSetup::ReadOnlyLockFile},
     };
     return names;
-}
-
-std::string contentsOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 void writeFile(const fs::path& path, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "module_beside_program.h"
 #include "pluginsdk/host/program_folder.h"
 
 std::string besideTests(const std::string& fileName) {
@@ -9,7 +10,7 @@ std::string besideTests(const std::string& fileName) {
 }
 
 std::string halvaneModulePath() {
-    return besideTests(HALVANE_MODULE_FILE);
+    return halvaneModuleBesideProgram();
 }
 
 std::string fixtureModulePath(const std::string& name) {

@@ -1,6 +1,8 @@
 #include "support/test_folder.h"
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -45,4 +47,11 @@ void removeTestFolder(const std::filesystem::path& folder) {
         nanosleep(&pause, nullptr);
 #endif
     }
+}
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }

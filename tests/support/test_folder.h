@@ -12,3 +12,6 @@ std::filesystem::path testFolder(const std::string& name);
 // (on Windows a file goes only with its last handle): the removal is tried again until it
 // succeeds, and gives up with the last error after 30 seconds.
 void removeTestFolder(const std::filesystem::path& folder);
+
+// All the bytes of a file, or an empty text for a file that cannot be read.
+std::string contentsOf(const std::filesystem::path& path);

@@ -14,8 +14,7 @@ struct Effects {
     int otherMessages = 0;      // every other message the game's window handled
     int foregroundChanges = 0;  // the game's window made the foreground window, again or not
 
-    bool operator==(const Effects& other) const;                               // [any thread]
-    bool operator!=(const Effects& other) const { return !(*this == other); }  // [any thread]
+    bool operator==(const Effects& other) const = default;  // [any thread]
     // [any thread] "online asked 1, lookups 1, ..." for reports.
     std::string describe() const;
 };

@@ -7,6 +7,7 @@
 #include "closest_names.h"
 #include "command_error.h"
 #include "match_host.h"
+#include "plugin_shape.h"
 #include "pluginsdk/game_facts.h"
 #include "printable_text.h"
 #include "script_words.h"
@@ -16,12 +17,24 @@ namespace {
 using Arguments = std::vector<ScriptWord>;
 
 const std::map<std::string, const char*>& eventShortNames() {
-    static const std::map<std::string, const char*> names{
-        {"kickoff", GameFacts::KickoffCountdownBegins},
-        {"join", GameFacts::OnlineJoinStarts},
-        {"start", GameFacts::TeamBeginsPlay},
-    };
+    static const std::map<std::string, const char*> names = [] {
+        std::map<std::string, const char*> all;
+        for (const plugin_shape::Moment& moment : plugin_shape::Moments)
+            all.emplace(moment.shortName, moment.event);
+        return all;
+    }();
     return names;
+}
+
+// "fire kickoff|join|start|"FULL EVENT NAME"", the moments in the plugin's order.
+const char* fireSyntax() {
+    static const std::string syntax = [] {
+        std::string text = "fire ";
+        for (const plugin_shape::Moment& moment : plugin_shape::Moments)
+            text += std::string(moment.shortName) + "|";
+        return text + "\"FULL EVENT NAME\"";
+    }();
+    return syntax.c_str();
 }
 
 void setOnline(MatchHost& host, const std::string&, const Arguments& arguments) {
@@ -199,70 +212,164 @@ std::vector<std::string> commandNames() {
 const std::vector<HostCommand>& hostCommands() {
     using enum CompletedArgument;
     static const std::vector<HostCommand> commands{
-        {"NAME", true, "NAME VALUE", "set a console variable, as the console does", 1, 1, Nothing,
-         [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-             host.setVariable(variable, arguments[0].text);
-         }},
-        {"NAME", true, "NAME", "print its value", 0, 0, Nothing,
-         [](MatchHost& host, const std::string& variable, const Arguments&) {
-             host.printVariable(variable);
-         }},
-        {"cvars", false, "cvars", "list the variables with value, default, description and bounds",
-         0, 0, Nothing,
-         [](MatchHost& host, const std::string&, const Arguments&) { host.listVariables(); }},
-        {"online", false, "online on|off", "what IsInOnlineGame answers", 1, 1, Nothing, setOnline},
-        {"window open", false, "window open [TITLE]",
-         "open the game's window behind the host's own", 0, AnyNumber, Nothing, openWindow},
-        {"window close", false, "window close", "close the game's window", 0, 0, Nothing,
-         [](MatchHost& host, const std::string&, const Arguments&) {
-             host.closeGameWindow();
-             host.log().windowClosed();
-         }},
-        {"fire", false, "fire kickoff|join|start|\"FULL EVENT NAME\"", "fire one game event", 1,
-         AnyNumber, EventShortName, fire},
-        {"event", false, "event FULL EVENT NAME", "fire a game event by its full name", 1,
-         AnyNumber, Nothing,
-         [](MatchHost& host, const std::string&, const Arguments& arguments) {
-             host.fire(joinedFrom(arguments, 0));
-         }},
-        {"page", false, "page", "draw the settings page and list its widgets", 0, 0, Nothing,
-         [](MatchHost& host, const std::string&, const Arguments&) { host.drawPage(); }},
-        {"hover", false, "hover LABEL", "the page with the mouse over a widget", 1, AnyNumber,
-         PageLabel,
-         [](MatchHost& host, const std::string&, const Arguments& arguments) {
-             host.hover(joinedFrom(arguments, 0));
-         }},
-        {"click", false, "click LABEL", "press and release the mouse on a widget", 1, AnyNumber,
-         PageLabel,
-         [](MatchHost& host, const std::string&, const Arguments& arguments) {
-             host.click(joinedFrom(arguments, 0));
-         }},
-        {"load", false, "load", "load the plugin after an unload", 0, 0, Nothing, load},
-        {"reload", false, "reload", "unload the plugin and load it again", 0, 0, Nothing, reload},
-        {"unload", false, "unload", "unload the plugin", 0, 0, Nothing, unload},
-        {"plugin load", false, "plugin load PLUGIN", "load, as the mod host's console says it", 1,
-         1, PluginName,
-         [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-             requirePluginName(host, arguments);
-             load(host, variable, arguments);
-         }},
-        {"plugin unload", false, "plugin unload PLUGIN",
-         "unload, as the mod host's console says it", 1, 1, PluginName,
-         [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-             requirePluginName(host, arguments);
-             unload(host, variable, arguments);
-         }},
-        {"plugin reload", false, "plugin reload PLUGIN",
-         "reload, as the mod host's console says it", 1, 1, PluginName,
-         [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-             requirePluginName(host, arguments);
-             reload(host, variable, arguments);
-         }},
-        {"help", false, "help [COMMAND]", "list the commands, or the forms of one", 0, AnyNumber,
-         CommandName, help},
-        {"?", false, "?", "the same as help", 0, AnyNumber, CommandName, help},
-        {"quit", false, "quit", "end the session", 0, 0, Nothing, quit},
-        {"exit", false, "exit", "the same as quit", 0, 0, Nothing, quit},
+        {.name = "NAME",
+         .takesVariable = true,
+         .syntax = "NAME VALUE",
+         .help = "set a console variable, as the console does",
+         .fewestArguments = 1,
+         .mostArguments = 1,
+         .run = [](MatchHost& host, const std::string& variable,
+                   const Arguments& arguments) { host.setVariable(variable, arguments[0].text); }},
+        {.name = "NAME",
+         .takesVariable = true,
+         .syntax = "NAME",
+         .help = "print its value",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = [](MatchHost& host, const std::string& variable,
+                   const Arguments&) { host.printVariable(variable); }},
+        {.name = "cvars",
+         .syntax = "cvars",
+         .help = "list the variables with value, default, description and bounds",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = [](MatchHost& host, const std::string&,
+                   const Arguments&) { host.listVariables(); }},
+        {.name = "online",
+         .syntax = "online on|off",
+         .help = "what IsInOnlineGame answers",
+         .fewestArguments = 1,
+         .mostArguments = 1,
+         .run = setOnline},
+        {.name = "window open",
+         .syntax = "window open [TITLE]",
+         .help = "open the game's window behind the host's own",
+         .fewestArguments = 0,
+         .mostArguments = AnyNumber,
+         .run = openWindow},
+        {.name = "window close",
+         .syntax = "window close",
+         .help = "close the game's window",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run =
+             [](MatchHost& host, const std::string&, const Arguments&) {
+                 host.closeGameWindow();
+                 host.log().windowClosed();
+             }},
+        {.name = "fire",
+         .syntax = fireSyntax(),
+         .help = "fire one game event",
+         .fewestArguments = 1,
+         .mostArguments = AnyNumber,
+         .completes = EventShortName,
+         .run = fire},
+        {.name = "event",
+         .syntax = "event FULL EVENT NAME",
+         .help = "fire a game event by its full name",
+         .fewestArguments = 1,
+         .mostArguments = AnyNumber,
+         .run = [](MatchHost& host, const std::string&,
+                   const Arguments& arguments) { host.fire(joinedFrom(arguments, 0)); }},
+        {.name = "page",
+         .syntax = "page",
+         .help = "draw the settings page and list its widgets",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = [](MatchHost& host, const std::string&, const Arguments&) { host.drawPage(); }},
+        {.name = "hover",
+         .syntax = "hover LABEL",
+         .help = "the page with the mouse over a widget",
+         .fewestArguments = 1,
+         .mostArguments = AnyNumber,
+         .completes = PageLabel,
+         .run = [](MatchHost& host, const std::string&,
+                   const Arguments& arguments) { host.hover(joinedFrom(arguments, 0)); }},
+        {.name = "click",
+         .syntax = "click LABEL",
+         .help = "press and release the mouse on a widget",
+         .fewestArguments = 1,
+         .mostArguments = AnyNumber,
+         .completes = PageLabel,
+         .run = [](MatchHost& host, const std::string&,
+                   const Arguments& arguments) { host.click(joinedFrom(arguments, 0)); }},
+        {.name = "load",
+         .syntax = "load",
+         .help = "load the plugin after an unload",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = load},
+        {.name = "reload",
+         .syntax = "reload",
+         .help = "unload the plugin and load it again",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = reload},
+        {.name = "unload",
+         .syntax = "unload",
+         .help = "unload the plugin",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = unload},
+        {.name = "plugin load",
+         .syntax = "plugin load PLUGIN",
+         .help = "load, as the mod host's console says it",
+         .fewestArguments = 1,
+         .mostArguments = 1,
+         .completes = PluginName,
+         .run =
+             [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
+                 requirePluginName(host, arguments);
+                 load(host, variable, arguments);
+             }},
+        {.name = "plugin unload",
+         .syntax = "plugin unload PLUGIN",
+         .help = "unload, as the mod host's console says it",
+         .fewestArguments = 1,
+         .mostArguments = 1,
+         .completes = PluginName,
+         .run =
+             [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
+                 requirePluginName(host, arguments);
+                 unload(host, variable, arguments);
+             }},
+        {.name = "plugin reload",
+         .syntax = "plugin reload PLUGIN",
+         .help = "reload, as the mod host's console says it",
+         .fewestArguments = 1,
+         .mostArguments = 1,
+         .completes = PluginName,
+         .run =
+             [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
+                 requirePluginName(host, arguments);
+                 reload(host, variable, arguments);
+             }},
+        {.name = "help",
+         .syntax = "help [COMMAND]",
+         .help = "list the commands, or the forms of one",
+         .fewestArguments = 0,
+         .mostArguments = AnyNumber,
+         .completes = CommandName,
+         .run = help},
+        {.name = "?",
+         .syntax = "?",
+         .help = "the same as help",
+         .fewestArguments = 0,
+         .mostArguments = AnyNumber,
+         .completes = CommandName,
+         .run = help},
+        {.name = "quit",
+         .syntax = "quit",
+         .help = "end the session",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = quit},
+        {.name = "exit",
+         .syntax = "exit",
+         .help = "the same as quit",
+         .fewestArguments = 0,
+         .mostArguments = 0,
+         .run = quit},
     };
     return commands;
 }

@@ -4,27 +4,24 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "command_error.h"
-#include "config_file.h"
 #include "observation_log.h"
 #include "pluginsdk/host/hosted_module.h"
 #include "pluginsdk/host/settings_host.h"
+#include "saved_settings.h"
 #include "task_thread.h"
 
 // The host side of a match, a front end on pluginsdk::HostedModule: the rig holds the plugin host,
 // the game, the host's own window and the game's; this adds the settings window, the settings file
-// and the threads as the mod host has them: loading, console commands, events and windows on the
-// game thread, the settings page on the render thread. Everything the host sees goes to the log.
-// Use from one thread; each call returns when its work is done.
+// (SavedSettings) and the threads as the mod host has them: loading, console commands, events and
+// windows on the game thread, the settings page on the render thread. Everything the host sees goes
+// to the log. Use from one thread; each call returns when its work is done.
 class MatchHost {
 public:
-    // Reads the config file (when given), reporting each malformed line; it is applied at the
-    // first load and saved into whenever a saved variable changes. A file that exists but cannot
-    // be read is reported and never written.
+    // Reads the config file (when given), as SavedSettings does.
     MatchHost(ObservationLog& log, std::optional<std::string> configPath, std::string modulePath);
     ~MatchHost();
     MatchHost(const MatchHost&) = delete;
@@ -79,16 +76,13 @@ public:
     void saveChangedSettings();
 
     // False once the settings file could not be read or a change could not be saved.
-    bool settingsKept() const { return settingsKept_; }
+    bool settingsKept() const { return settings_.kept(); }
 
 private:
     // The PNG's bytes of the picture savePicture describes.
     std::string drawnPicture(const std::optional<std::string>& hoverLabel);
-    void applyAfterLoad(const std::map<std::string, std::string>& keptByConsole);
-    // The settings file's faults, `found` and those of its reading, in the order of its lines.
-    void reportSettingsProblems(std::vector<ConfigProblem> found);
-    ConfigValues savedValues() const;
     pluginsdk::ConsoleVariables& console() const { return rig_->host().console(); }
+    void closeSettingsWindow();
     void gameWindowCameToFront();                     // game thread
     BakkesMod::Plugin::PluginSettingsWindow& page();  // render thread
     void report(const pluginsdk::PageFrame& frame);
@@ -99,14 +93,8 @@ private:
                                   const std::string& label);  // render thread
 
     ObservationLog& log_;
-    std::optional<std::string> configPath_;
+    SavedSettings settings_;
     std::string modulePath_;
-    bool configWritable_ = true;
-    bool settingsKept_ = true;
-    std::vector<ConfigEntry> pendingConfig_;      // applied at the first load only
-    std::vector<ConfigProblem> pendingProblems_;  // of the reading, reported with the first load's
-    ConfigValues lastSeen_;                       // the saved variables after the latest command
-    std::set<std::string> unsaved_;               // changed since the last save that succeeded
 
     // Declared before what they own, so that they outlive it.
     TaskThread gameThread_;
@@ -117,6 +105,6 @@ private:
     bool gameWindowInFront_ = false;  // since the host's own window was last put in front
 
     // Render thread.
-    std::unique_ptr<pluginsdk::SettingsWindowHost> settingsWindow_;
+    std::unique_ptr<pluginsdk::SettingsWindowHost> settingsWindowHost_;
     BakkesMod::Plugin::PluginSettingsWindow* page_ = nullptr;
 };

@@ -24,13 +24,13 @@ struct HostCommand {
     // variable, the word that stands for the variable's name in its syntax.
     const char* name;
     // The command starts with the name of a console variable ("Halvane_Mode 2").
-    bool takesVariable;
-    const char* syntax;  // as --help and the README show it
+    bool takesVariable = false;
+    const char* syntax;  // as --help and docs/host-program.md show it
     const char* help;
     std::size_t fewestArguments;  // words after the name
     std::size_t mostArguments;
     // What the console's completion offers for the words after the name.
-    CompletedArgument completes;
+    CompletedArgument completes = CompletedArgument::Nothing;
     // Given the words after the name, their count already checked.
     void (*run)(MatchHost& host, const std::string& variable,
                 const std::vector<ScriptWord>& arguments);

@@ -6,7 +6,6 @@
 #include "closest_names.h"
 #include "pluginsdk/host/plugin_call.h"
 #include "pluginsdk/host/plugin_error.h"
-#include "pluginsdk/host/value_text.h"
 #include "printable_text.h"
 #include "whole_file.h"
 
@@ -33,24 +32,7 @@ void deliverQueuedMessages() {
 
 MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
                      std::string modulePath)
-    : log_(log), configPath_(std::move(configPath)), modulePath_(std::move(modulePath)) {
-    if (configPath_) {
-        ConfigContents contents = readConfig(*configPath_);
-        // A fault of the file as a whole is out at once; those of its lines come with the faults
-        // the load finds, in the order of the lines.
-        for (ConfigProblem& problem : contents.problems) {
-            if (problem.line == 0) {
-                log_.settingsError(*configPath_, 0, problem.message);
-            } else {
-                pendingProblems_.push_back(std::move(problem));
-            }
-        }
-        if (!contents.readable) {
-            configWritable_ = false;
-            settingsKept_ = false;
-        }
-        pendingConfig_ = std::move(contents.entries);
-    }
+    : log_(log), settings_(log, std::move(configPath)), modulePath_(std::move(modulePath)) {
     pluginsdk::HostedModule::Options options;
     options.hostWindowTitle = HostWindowTitle;
     options.listener.onlineAsked = [this](bool answer) { log_.onlineAsked(answer); };
@@ -70,11 +52,15 @@ MatchHost::MatchHost(ObservationLog& log, std::optional<std::string> configPath,
 }
 
 MatchHost::~MatchHost() {
+    closeSettingsWindow();
+    gameThread_.call([this] { rig_.reset(); });
+}
+
+void MatchHost::closeSettingsWindow() {
     renderThread_.call([this] {
         page_ = nullptr;
-        settingsWindow_.reset();
+        settingsWindowHost_.reset();
     });
-    gameThread_.call([this] { rig_.reset(); });
 }
 
 void MatchHost::load() {
@@ -88,17 +74,17 @@ void MatchHost::load() {
             rig_->load();
         } catch (const pluginsdk::ModuleError& error) {
             // The settings file's own faults are out before the load's.
-            reportSettingsProblems({});
+            settings_.reportReadingProblems();
             throw pluginsdk::ModuleError(withExcerptOf(error.what(), modulePath_));
         } catch (...) {
-            reportSettingsProblems({});
+            settings_.reportReadingProblems();
             // A module refused leaves nothing loaded; what onLoad raised leaves the plugin loaded.
             if (!plugins.loaded()) throw;
             pluginsdk::rethrowNamingTheCall("onLoad", modulePath_);
         }
         const BakkesMod::Plugin::PluginRecord& record = *plugins.record();
-        log_.loaded(record.displayName, record.versionText, modulePath_, configPath_);
-        applyAfterLoad(keptByConsole);
+        log_.loaded(record.displayName, record.versionText, modulePath_, settings_.path());
+        settings_.applyAfterLoad(console(), keptByConsole);
         return plugins.settingsWindow();
     });
     if (page) {
@@ -112,55 +98,13 @@ void MatchHost::load() {
                     call.rethrow();
                 }
             }
-            settingsWindow_ = std::make_unique<pluginsdk::SettingsWindowHost>(title, modulePath_);
-            settingsWindow_->attach(*page);
+            settingsWindowHost_ =
+                std::make_unique<pluginsdk::SettingsWindowHost>(title, modulePath_);
+            settingsWindowHost_->attach(*page);
             page_ = page;
         });
     }
-    lastSeen_ = savedValues();
-}
-
-void MatchHost::applyAfterLoad(const std::map<std::string, std::string>& keptByConsole) {
-    // A name's last line is the one that counts, but every line is checked.
-    std::map<std::string, const ConfigEntry*> lastLine;
-    for (const ConfigEntry& entry : pendingConfig_) lastLine[entry.name] = &entry;
-    std::vector<ConfigProblem> problems;
-    const auto notANumber = [&](const ConfigEntry& entry) {
-        problems.push_back({entry.line, "\"" + excerpt(entry.value) + "\" is no number, as " +
-                                            entry.name + " needs"});
-    };
-    for (const ConfigEntry& entry : pendingConfig_) {
-        const std::optional<pluginsdk::VariableInfo> info = console().find(entry.name);
-        if (!info) {
-            problems.push_back({entry.line, "the plugin has no variable " + excerpt(entry.name)});
-        } else if (lastLine[entry.name] != &entry && valueKindOf(*info) == ValueKind::Number &&
-                   !pluginsdk::parseNumber(entry.value)) {
-            notANumber(entry);
-        }
-    }
-    for (const pluginsdk::VariableInfo& info : console().list()) {
-        if (auto kept = keptByConsole.find(info.name); kept != keptByConsole.end()) {
-            console().set(info.name, kept->second);
-            continue;
-        }
-        auto saved = lastLine.find(info.name);
-        if (saved == lastLine.end()) continue;
-        const ConfigEntry& entry = *saved->second;
-        if (console().set(entry.name, entry.value) == pluginsdk::SetResult::NotANumber)
-            notANumber(entry);
-    }
-    pendingConfig_.clear();
-    reportSettingsProblems(std::move(problems));
-}
-
-void MatchHost::reportSettingsProblems(std::vector<ConfigProblem> found) {
-    found.insert(found.end(), pendingProblems_.begin(), pendingProblems_.end());
-    pendingProblems_.clear();
-    std::stable_sort(
-        found.begin(), found.end(),
-        [](const ConfigProblem& a, const ConfigProblem& b) { return a.line < b.line; });
-    for (const ConfigProblem& problem : found)
-        log_.settingsError(*configPath_, problem.line, problem.message);
+    settings_.remember(console());
 }
 
 void MatchHost::reload() {
@@ -169,10 +113,7 @@ void MatchHost::reload() {
 }
 
 std::optional<std::string> MatchHost::unload() {
-    renderThread_.call([this] {
-        page_ = nullptr;
-        settingsWindow_.reset();
-    });
+    closeSettingsWindow();
     return gameThread_.call([this]() -> std::optional<std::string> {
         const BakkesMod::Plugin::PluginRecord* record = rig_->host().record();
         std::optional<std::string> name;
@@ -269,7 +210,7 @@ void MatchHost::drawPage() {
     report(renderThread_.call([this] {
         // page() first: without a plugin there is no settings window to call.
         BakkesMod::Plugin::PluginSettingsWindow& shown = page();
-        return settingsWindow_->view(shown);
+        return settingsWindowHost_->view(shown);
     }));
 }
 
@@ -286,7 +227,7 @@ bool pointable(const pluginsdk::PageWidget& widget) {
 std::vector<std::string> MatchHost::pointableLabels(
     BakkesMod::Plugin::PluginSettingsWindow& shown) {
     std::vector<std::string> labels;
-    for (const pluginsdk::PageWidget& widget : settingsWindow_->view(shown).widgets) {
+    for (const pluginsdk::PageWidget& widget : settingsWindowHost_->view(shown).widgets) {
         if (pointable(widget)) labels.push_back(widget.label);
     }
     return labels;
@@ -294,7 +235,7 @@ std::vector<std::string> MatchHost::pointableLabels(
 
 CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow& shown,
                                          const std::string& label) {
-    const pluginsdk::PageFrame frame = settingsWindow_->view(shown);
+    const pluginsdk::PageFrame frame = settingsWindowHost_->view(shown);
     const bool aText = std::any_of(frame.widgets.begin(), frame.widgets.end(),
                                    [&](const pluginsdk::PageWidget& widget) {
                                        return !pointable(widget) && widget.label == label;
@@ -314,16 +255,16 @@ CommandError MatchHost::noWidgetLabelled(BakkesMod::Plugin::PluginSettingsWindow
 void MatchHost::hover(const std::string& label) {
     report(renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
-        if (!settingsWindow_->hover(loaded, label)) throw noWidgetLabelled(loaded, label);
-        return settingsWindow_->view(loaded);
+        if (!settingsWindowHost_->hover(loaded, label)) throw noWidgetLabelled(loaded, label);
+        return settingsWindowHost_->view(loaded);
     }));
 }
 
 void MatchHost::click(const std::string& label) {
     report(renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& loaded = page();
-        if (!settingsWindow_->click(loaded, label)) throw noWidgetLabelled(loaded, label);
-        return settingsWindow_->view(loaded);
+        if (!settingsWindowHost_->click(loaded, label)) throw noWidgetLabelled(loaded, label);
+        return settingsWindowHost_->view(loaded);
     }));
 }
 
@@ -336,14 +277,14 @@ std::string MatchHost::drawnPicture(const std::optional<std::string>& hoverLabel
 #if defined(HALVANE_HOST_PAGE_PICTURE)
     return renderThread_.call([&] {
         BakkesMod::Plugin::PluginSettingsWindow& shown = page();
-        PagePicture picture(*settingsWindow_);
+        PagePicture picture(*settingsWindowHost_);
         if (hoverLabel) {
-            if (!settingsWindow_->hover(shown, *hoverLabel))
+            if (!settingsWindowHost_->hover(shown, *hoverLabel))
                 throw noWidgetLabelled(shown, *hoverLabel);
         } else {
-            settingsWindow_->moveMouseAway();
-            settingsWindow_->frame(shown);
-            settingsWindow_->frame(shown);
+            settingsWindowHost_->moveMouseAway();
+            settingsWindowHost_->frame(shown);
+            settingsWindowHost_->frame(shown);
         }
         return picture.png();
     });
@@ -366,48 +307,8 @@ void MatchHost::writePicture(std::ostream& out, const std::optional<std::string>
     log_.pictureOnStandardOutput();
 }
 
-ConfigValues MatchHost::savedValues() const {
-    ConfigValues values;
-    for (const pluginsdk::VariableInfo& info : console().list()) {
-        if (info.saveToConfig) values.emplace_back(info.name, info.value);
-    }
-    return values;
-}
-
 void MatchHost::saveChangedSettings() {
-    if (!configPath_ || !configWritable_) return;
-    ConfigValues values = savedValues();
-    const std::map<std::string, std::string> seen(lastSeen_.begin(), lastSeen_.end());
-    bool changed = false;
-    for (const auto& [name, value] : values) {
-        auto before = seen.find(name);
-        if (before != seen.end() && before->second == value) continue;
-        unsaved_.insert(name);
-        changed = true;
-    }
-    lastSeen_ = values;
-    // A save that failed is tried again at the next change, not after every command.
-    if (!changed) return;
-    ConfigValues writable;
-    for (const auto& [name, value] : values) {
-        if (isConfigWord(name) && isConfigWord(value)) {
-            writable.emplace_back(name, value);
-        } else if (unsaved_.erase(name)) {
-            log_.settingsError(*configPath_, 0,
-                               "cannot save " + excerpt(name) + ": its value \"" + excerpt(value) +
-                                   "\" is not one word");
-            settingsKept_ = false;
-        }
-    }
-    try {
-        saveConfig(*configPath_, writable, unsaved_,
-                   [this](const std::string& lockPath) { log_.waitingForLock(lockPath); });
-        unsaved_.clear();
-    } catch (const FileError& error) {
-        log_.settingsError(*configPath_, 0,
-                           std::string("cannot save the settings: ") + error.what());
-        settingsKept_ = false;
-    }
+    settings_.saveChanged(console());
 }
 
 void MatchHost::gameWindowCameToFront() {
