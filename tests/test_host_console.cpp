@@ -134,8 +134,9 @@ std::vector<std::string> fileLines(const fs::path& path) {
 }  // namespace
 
 // Lines that hold no command are not worth recalling: the history keeps only the command.
+// (A Tab typed at the prompt asks for completion, so the blank lines hold spaces only.)
 TEST_F(Console, BlankLinesStayOutOfTheHistory) {
-    session({"--json"}, {"\n", "online on\n", "   \n", "\t\n"});
+    session({"--json"}, {"\n", "online on\n", "   \n", " \n"});
     const std::vector<std::string> lines = fileLines(historyFile());
     // Its first line says what the file is; one line a command follows.
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
