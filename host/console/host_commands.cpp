@@ -99,6 +99,13 @@ void reload(MatchHost& host, const std::string&, const Arguments&) {
     host.reload();
 }
 
+// `command` as the mod host's `plugin` commands give it, after the plugin's name.
+template <void (*command)(MatchHost&, const std::string&, const Arguments&)>
+void forTheNamedPlugin(MatchHost& host, const std::string& variable, const Arguments& arguments) {
+    requirePluginName(host, arguments);
+    command(host, variable, arguments);
+}
+
 void unload(MatchHost& host, const std::string&, const Arguments&) {
     host.log().unloaded(host.unload());
 }
@@ -317,33 +324,21 @@ const std::vector<HostCommand>& hostCommands() {
          .fewestArguments = 1,
          .mostArguments = 1,
          .completes = PluginName,
-         .run =
-             [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-                 requirePluginName(host, arguments);
-                 load(host, variable, arguments);
-             }},
+         .run = forTheNamedPlugin<load>},
         {.name = "plugin unload",
          .syntax = "plugin unload PLUGIN",
          .help = "unload, as the mod host's console says it",
          .fewestArguments = 1,
          .mostArguments = 1,
          .completes = PluginName,
-         .run =
-             [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-                 requirePluginName(host, arguments);
-                 unload(host, variable, arguments);
-             }},
+         .run = forTheNamedPlugin<unload>},
         {.name = "plugin reload",
          .syntax = "plugin reload PLUGIN",
          .help = "reload, as the mod host's console says it",
          .fewestArguments = 1,
          .mostArguments = 1,
          .completes = PluginName,
-         .run =
-             [](MatchHost& host, const std::string& variable, const Arguments& arguments) {
-                 requirePluginName(host, arguments);
-                 reload(host, variable, arguments);
-             }},
+         .run = forTheNamedPlugin<reload>},
         {.name = "help",
          .syntax = "help [COMMAND]",
          .help = "list the commands, or the forms of one",
