@@ -68,7 +68,9 @@ endif()
 file(SHA256 ${ZIP} zip_hash)
 file(SHA256 ${zip_again} zip_again_hash)
 if(NOT zip_hash STREQUAL zip_again_hash)
+    # Its entries carry the time of the commit packaged: a commit since then needs a new package.
     message(FATAL_ERROR "${zip_name} made again differs from the build's: SHA-256 "
-                        "${zip_again_hash}, not ${zip_hash}")
+                        "${zip_again_hash}, not ${zip_hash} (after a commit or a build, make "
+                        "the package again first: cpack --preset windows-msvc)")
 endif()
 message(STATUS "${module_name} and ${zip_name} made again byte for byte: SHA-256 ${zip_hash}")
