@@ -1,7 +1,8 @@
 #!/bin/sh
 # wine-test-env.sh exec, with a stand-in for Wine: a process that Wine failed to start ("failed to
-# map the shared user data", nothing printed) is started once more, and the output says so; a
-# program's own failure is never run again; a failure that printed nothing gets the session's
+# map the shared user data", nothing printed), or whose Wine failed as it ended after its program
+# passed (glibc's "Inconsistency detected by ld.so"), is started once more, and the output says so;
+# a program's own failure is never run again; a failure that printed nothing gets the session's
 # state in its output.
 #   check-wine-runner.sh <wine-test-env.sh> <work-dir>
 set -eu
@@ -46,6 +47,13 @@ stand_in never_starts "echo '$signature' >&2; exit 1" "echo '$signature' >&2; ex
 expect "and only once" never_starts 1 2 "the program ended with status 1 and printed nothing"
 stand_in fails_itself "echo '[  FAILED  ] a case'; echo '$signature' >&2; exit 1" "exit 0"
 expect "a program that printed anything is not run again" fails_itself 1 1 "[  FAILED  ] a case"
+at_exit="Inconsistency detected by ld.so: dl-fini.c: 87: _dl_fini: Assertion failed!"
+stand_in ends_badly "echo '[  PASSED  ] 1 test.'; echo '$at_exit' >&2; exit 127" \
+    "echo the program ran; exit 0"
+expect "a process whose Wine failed as it ended, its program passing, is started once more" \
+    ends_badly 0 2 "(\"Inconsistency detected by ld.so\"); starting it once more"
+stand_in fails_and_ends_badly "echo '[  FAILED  ] a case'; echo '$at_exit' >&2; exit 1" "exit 0"
+expect "but not when its program failed" fails_and_ends_badly 1 1 "[  FAILED  ] a case"
 stand_in silent "exit 3" "exit 0"
 expect "a silent failure is not run again, and the session's state is shown" silent 3 1 \
     "no Xvfb of the session is running"

@@ -202,14 +202,23 @@ exec)
     }
     run_once "$@"
     status=$(cat "$run/status")
-    # Wine failing to set up a new process, before any of its code runs: the one failure that
-    # is started once more. A program that printed anything ran, and its failure is its own.
-    if [ "$status" -ne 0 ] && [ ! -s "$run/output" ] &&
-        grep -q "failed to map the shared user data" "$run/errors"; then
-        echo "wine-test-env.sh: Wine could not start the process (\"failed to map the shared" \
-            "user data\"); starting it once more" >&2
-        run_once "$@"
-        status=$(cat "$run/status")
+    # Wine failing on its own Unix side, outside any Windows code, are the only failures started
+    # once more: a process it could not set up (nothing printed: a program that printed anything
+    # ran, and its failure is its own), and glibc's loader failing its check as Wine's process
+    # ends, after a program that reported no failure of its own.
+    if [ "$status" -ne 0 ]; then
+        wine_failure=
+        if [ ! -s "$run/output" ] && grep -q "failed to map the shared user data" "$run/errors"; then
+            wine_failure="Wine could not start the process (\"failed to map the shared user data\")"
+        elif grep -q "Inconsistency detected by ld.so: dl-fini.c" "$run/errors" &&
+            ! grep -q "\[  FAILED  \]" "$run/output"; then
+            wine_failure="Wine's process failed as it ended (\"Inconsistency detected by ld.so\")"
+        fi
+        if [ -n "$wine_failure" ]; then
+            echo "wine-test-env.sh: $wine_failure; starting it once more" >&2
+            run_once "$@"
+            status=$(cat "$run/status")
+        fi
     fi
     if [ "$status" -ne 0 ] && [ ! -s "$run/output" ]; then describe_session "$status" >&2; fi
     exit "$status"
