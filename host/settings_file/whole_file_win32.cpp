@@ -92,6 +92,29 @@ FileContents readWholeFile(const std::string& path, std::size_t mostBytes) {
     return contents;
 }
 
+namespace {
+
+// Windows refuses to rename over a file that another process has open, even for a moment's read
+// (another host starting, a virus scanner, the indexer): the rename is tried again while the
+// refusal may be such a reader's, for up to two seconds. False with the last error kept.
+bool replaceByRename(const std::wstring& from, const std::wstring& to) {
+    constexpr int Tries = 200;
+    constexpr DWORD PauseMilliseconds = 10;
+    for (int tries = 1;; ++tries) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || tries == Tries) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(PauseMilliseconds);
+    }
+}
+
+}  // namespace
+
 struct FileReplacement::Native {
     HANDLE file = INVALID_HANDLE_VALUE;
 };
@@ -138,10 +161,8 @@ void FileReplacement::commit() {
         failure_ = systemErrorText(GetLastError());
     if (!CloseHandle(native_->file) && failure_.empty()) failure_ = systemErrorText(GetLastError());
     native_->file = INVALID_HANDLE_VALUE;
-    if (failure_.empty() && !MoveFileExW(systemPath(temporary_).c_str(), systemPath(path_).c_str(),
-                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (failure_.empty() && !replaceByRename(systemPath(temporary_), systemPath(path_)))
         failure_ = systemErrorText(GetLastError());
-    }
     if (!failure_.empty()) throw FileError("cannot write " + path_ + ": " + failure_);
     temporary_.clear();
 }
