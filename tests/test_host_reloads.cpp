@@ -25,6 +25,10 @@ constexpr SIZE_T MemorySlack = 256 * 1024;
 // holds in the host for a moment (seen under load: one more, in one look of many) is in some of
 // these looks, a leak in all of them.
 constexpr int LastRounds = 10;
+// What a thousand rounds may add to the host's handles: one or two that the system opens for
+// itself once, later on a slow or loaded machine (seen on 2 cores: one more, in every look of the
+// last rounds); a handle kept per round shows as hundreds.
+constexpr DWORD HandleSlack = 2;
 
 // halvane-host with its standard input and output on pipes held by the test.
 class HostProcess {
@@ -214,7 +218,7 @@ TEST(HostReloads, AThousandReloadsUnmapTheModuleEachTimeAndKeepTheHostsFootprint
     }
     ASSERT_GT(afterFirstRound.handles, 0u);
     ASSERT_GT(afterFirstRound.privateBytes, 0u);
-    EXPECT_LE(last.handles, afterFirstRound.handles);
+    EXPECT_LE(last.handles, afterFirstRound.handles + HandleSlack);
     EXPECT_LE(last.privateBytes, afterFirstRound.privateBytes + MemorySlack);
     RecordProperty("handles",
                    std::to_string(afterFirstRound.handles) + " -> " + std::to_string(last.handles));
